@@ -1,0 +1,29 @@
+#pragma once
+// Asset files under the asset root: scenes (scenes/NAME.json) and templates
+// loaded by path ("Level/Level 3" -> Level/Level 3.json). Templates are kept
+// for the whole run and copied by World::instantiate.
+#include <map>
+#include <string>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class AssetDb : public Service {
+ public:
+  explicit AssetDb(World& world) : world_(world) {}
+
+  // Null (with the fault reported to the world) when the file is missing or bad.
+  Object* loadTemplate(const std::string& path);
+  // Builds the scene's objects live; false (fault reported) when the file is bad.
+  bool loadScene(const std::string& name);
+  // Asset paths must stay under the asset root.
+  static bool safePath(const std::string& path);
+
+ private:
+  World& world_;
+  std::map<std::string, Ref<Object>> templates_;
+  std::vector<std::string> loading_;  // guards against an asset that includes itself
+};
+
+}  // namespace engine

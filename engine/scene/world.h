@@ -1,0 +1,192 @@
+#pragma once
+// The running game: every loaded object, the frame loop, the clock, routines,
+// the dispatcher, the log, and services (physics, input, settings, ...) made
+// on first use.
+//
+// Frame order: input -> dispatcher queue -> pending onStart -> fixed steps
+// (onFixedStep, physics step, contact and trigger events) -> onFrame ->
+// onLateFrame -> routines and delayed calls -> tweens -> end-of-frame routines
+// -> deferred destroys -> pending scene load -> render.
+//
+// World::current() is the world being run; static helpers of the game that
+// have no object to ask (stored settings, the log) reach the platform through it.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/object.h"
+#include "engine/time/clock.h"
+#include "engine/time/dispatcher.h"
+#include "engine/time/routine_runner.h"
+
+namespace engine {
+
+struct WorldConfig {
+  std::filesystem::path assetRoot = DRAWGUARD_ASSET_DIR;
+  std::filesystem::path dataDir;  // empty: the default data folder
+};
+
+class Service {
+ public:
+  virtual ~Service() = default;
+};
+
+enum class Phase { Input, FixedStep, Tweens, Render, kCount };
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world most recently made and not yet destroyed; null when there is none.
+  static World* current();
+
+  const WorldConfig& config() const { return config_; }
+  std::filesystem::path dataDir() const;
+
+  Log& log() { return log_; }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
+  RoutineRunner& routines() { return routines_; }
+  Layers& layers() { return layers_; }
+
+  // ---- frame loop
+  void frame(float deltaSeconds);
+  // Runs frames of `delta` until `seconds` of game time have passed.
+  void advance(double seconds, float delta = 1.0f / 60.0f);
+  int addHook(Phase phase, std::function<void(float)> hook);
+  void removeHook(int id);
+
+  // ---- objects
+  Object* createObject(std::string name, Object* parent = nullptr);
+  void destroy(Object* object);
+  void destroy(Component* component);
+  // Removes at once; for loaders undoing a failed build (and templates).
+  void destroyImmediate(Object* object);
+  // Marks the root of `object` to survive scene loads.
+  void keepOnLoad(Object* object);
+  // First active object with this name; "A/B" finds child B of a root A.
+  Object* find(std::string_view nameOrPath) const;
+  std::vector<Object*> roots() const;
+  // Delivers an engine message to the components of the first active object
+  // with this name. False when there is no such object.
+  bool sendMessage(std::string_view objectName, std::string_view method, std::string_view arg);
+
+  template <class T>
+  T* findFirstActive() const {
+    for (Component* c : components_)
+      if (c && c->object().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  int countActive() const {
+    int n = 0;
+    for (Component* c : components_)
+      if (c && c->object().activeInHierarchy() && dynamic_cast<T*>(c)) ++n;
+    return n;
+  }
+  template <class T>
+  std::vector<T*> findAllActive() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && c->object().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  // ---- scenes and assets (implemented in engine/assets)
+  // Deferred to the end of the frame.
+  void loadScene(std::string name);
+  // Loads at once; false (with the fault logged and recorded) when the file is bad.
+  bool loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  // Loads "Level/Level 3" (assets/Level/Level 3.json) as a template; null on failure.
+  Object* loadAsset(const std::string& path);
+  // Copies a template or a live object, with its children and components.
+  Object* instantiate(const Object& source, Object* parent = nullptr);
+  Object* instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // Every asset fault met so far ("file: place: what"), for callers that must report them.
+  const std::vector<std::string>& assetErrors() const { return assetErrors_; }
+  void reportAssetError(std::string message);
+
+  // ---- services
+  template <class S>
+  S& service() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    services_.emplace(std::type_index(typeid(S)), owned.get());
+    serviceOrder_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* findService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // ---- used by Object, Component and the loaders
+  Object* createDormant(std::string name, Object* parent);  // no lifecycle until wake()
+  Object* createTemplate(std::string name, Object* parent);  // never live
+  void wake(Object* root);
+  void syncLifecycle(Component* c);
+  void syncTree(Object* o);
+  void registerComponent(Component* c);
+  size_t objectCount() const { return objects_.size(); }
+
+ private:
+  Object* makeObject(std::string name, Object* parent, bool dormant, bool isTemplate);
+  void markDestroy(Object* o);
+  void flushDestroys();
+  void removeObjectTree(Object* o);
+  void removeComponent(Component* c);
+  void runStarts();
+  void performSceneLoad();
+  void runHooks(Phase phase, float dt);
+
+  WorldConfig config_;
+  Log log_;
+  Clock clock_;
+  Dispatcher dispatcher_;
+  RoutineRunner routines_{clock_};
+  Layers layers_;
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<std::unique_ptr<Object>> templates_;
+  std::vector<Component*> components_;  // live components in load order
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Object>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  bool removedSome_ = false;
+
+  std::string sceneName_;
+  std::string pendingScene_;
+  std::vector<std::string> assetErrors_;
+
+  struct Hook { int id; std::function<void(float)> fn; };
+  std::vector<Hook> hooks_[static_cast<int>(Phase::kCount)];
+  int nextHookId_ = 1;
+  double fixedAccumulator_ = 0;
+
+  std::map<std::type_index, Service*> services_;
+  std::vector<std::unique_ptr<Service>> serviceOrder_;
+  World* previous_ = nullptr;
+};
+
+// The world of a component's object; for static helpers, World::current().
+World& currentWorld();
+
+}  // namespace engine
