@@ -1,0 +1,158 @@
+// The component lifecycle, deferred destruction and safe references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::Component;
+using engine::Object;
+using engine::Ref;
+using engine::World;
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Tracer : public Component {
+ public:
+  std::string id = "t";
+  void onCreate() override { note("create"); }
+  void onEnable() override { note("enable"); }
+  void onStart() override { note("start"); }
+  void onFixedStep() override { ++fixedSteps; }
+  void onFrame() override { ++frames; }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+  int frames = 0;
+  int fixedSteps = 0;
+
+ private:
+  void note(const char* what) {
+    if (g_trace) g_trace->push_back(id + ":" + what);
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_trace = &trace; }
+  void TearDown() override { g_trace = nullptr; }
+  testing_support::TempDir dir;
+  World world{{.assetRoot = dir.path(), .dataDir = dir.path()}};
+  std::vector<std::string> trace;
+};
+
+TEST_F(LifecycleTest, CreateEnableAtOnceStartBeforeFirstFrame) {
+  Object* o = world.createObject("A");
+  auto* t = o->addComponent<Tracer>();
+  EXPECT_EQ(trace, (std::vector<std::string>{"t:create", "t:enable"}));
+  EXPECT_EQ(t->frames, 0);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(trace.back(), "t:start");
+  EXPECT_EQ(t->frames, 1);
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivation) {
+  Object* parent = world.createObject("P");
+  parent->setActive(false);
+  Object* child = world.createObject("C", parent);
+  child->addComponent<Tracer>();
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(trace.empty());
+  parent->setActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t:create", "t:enable"}));
+  parent->setActive(false);
+  parent->setActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t:create", "t:enable", "t:disable", "t:enable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabled) {
+  Object* o = world.createObject("A");
+  auto t = std::make_unique<Tracer>();
+  t->setEnabled(false);
+  auto* raw = static_cast<Tracer*>(o->attach(std::move(t)));
+  world.frame(1.0f / 60);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t:create"}));
+  EXPECT_EQ(raw->frames, 0);
+  raw->setEnabled(true);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t:create", "t:enable", "t:start"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
+  auto* t = world.createObject("A")->addComponent<Tracer>();
+  world.frame(1.0f / 60);  // starts; first fixed step not due yet
+  world.advance(1.0);
+  // 1 s + 1/60 s of game time hold 50 full 0.02 s steps.
+  EXPECT_EQ(t->fixedSteps, 50);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoStale) {
+  Object* o = world.createObject("A");
+  auto* t = o->addComponent<Tracer>();
+  Ref<Object> ro(o);
+  Ref<Tracer> rt(t);
+  world.destroy(o);
+  EXPECT_TRUE(ro);  // still there for the rest of this frame
+  EXPECT_TRUE(o->destroyPending());
+  world.frame(1.0f / 60);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rt);
+  EXPECT_EQ(rt.get(), nullptr);
+  // It still lives out the frame it was destroyed in.
+  EXPECT_EQ(trace, (std::vector<std::string>{"t:create", "t:enable", "t:start", "t:disable", "t:destroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+  Object* o = world.createObject("A");
+  auto* t = o->addComponent<Tracer>();
+  world.destroy(t);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(o->getComponent<Tracer>(), nullptr);
+  EXPECT_EQ(world.find("A"), o);
+}
+
+TEST_F(LifecycleTest, LookupSeesActiveComponentsInLoadOrder) {
+  auto* first = world.createObject("A")->addComponent<Tracer>();
+  Object* b = world.createObject("B");
+  auto* second = b->addComponent<Tracer>();
+  EXPECT_EQ(world.findFirstActive<Tracer>(), first);
+  EXPECT_EQ(world.countActive<Tracer>(), 2);
+  first->object().setActive(false);
+  EXPECT_EQ(world.findFirstActive<Tracer>(), second);
+  EXPECT_EQ(world.countActive<Tracer>(), 1);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
+  Object* a = world.createObject("A");
+  a->transform.localPosition = {10, 0, 0};
+  a->transform.setEulerAngles({0, 90, 0});
+  Object* b = world.createObject("B");
+  b->transform.localPosition = {10, 0, 5};
+  b->setParent(a);
+  auto p = b->transform.position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  EXPECT_NEAR(b->transform.localPosition.x, -5, 1e-4);  // +z of a world is -x local after a 90 degree turn
+}
+
+TEST(EulerAngles, RoundTripAndNormalise) {
+  struct Case { engine::Vec3 in, out; };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}}, {{0, 0, 370}, {0, 0, 10}},    {{45, 180, 5}, {45, 180, 5}},
+  };
+  for (const auto& c : cases) {
+    engine::Vec3 e = engine::toEuler(engine::fromEuler(c.in));
+    EXPECT_NEAR(e.x, c.out.x, 1e-3) << c.in.x << "," << c.in.y << "," << c.in.z;
+    EXPECT_NEAR(e.y, c.out.y, 1e-3) << c.in.x << "," << c.in.y << "," << c.in.z;
+    EXPECT_NEAR(e.z, c.out.z, 1e-3) << c.in.x << "," << c.in.y << "," << c.in.z;
+  }
+  // A turn of 90 degrees about y takes forward (+z) to +x.
+  engine::Vec3 f = engine::fromEuler({0, 90, 0}) * engine::Vec3(0, 0, 1);
+  EXPECT_NEAR(f.x, 1, 1e-5);
+}
+
+}  // namespace
