@@ -10,6 +10,7 @@
 //
 // World::current() is the world being run; static helpers of the game that
 // have no object to ask (stored settings, the log) reach the platform through it.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ namespace engine {
 struct WorldConfig {
   std::filesystem::path assetRoot = DRAWGUARD_ASSET_DIR;
   std::filesystem::path dataDir;  // empty: the default data folder
+  uint32_t seed = 0;              // random numbers; 0 = a fresh seed
 };
 
 class Service {

@@ -1,0 +1,14 @@
+#pragma once
+// `drawguard run`: one attempt without a window.
+#include <string>
+
+struct RunOptions {
+  int level = 1;
+  std::string dataDir;   // empty: a throw-away folder, so a run never touches a player's progress
+  double maxSeconds = 60;
+  std::string logFile;   // every log line of the run, one per line
+};
+
+// Returns the process exit status: 0 when the run happened, 2 for a bad
+// asset or argument (with the fault already printed to stderr).
+int runAttempt(const RunOptions& options);
