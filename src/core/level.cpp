@@ -1,0 +1,3 @@
+#include "core/level.h"
+
+DRAWGUARD_COMPONENT(Level)

@@ -1,0 +1,3 @@
+#include "core/object_pooling.h"
+
+DRAWGUARD_COMPONENT(ObjectPooling)

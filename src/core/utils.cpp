@@ -1,0 +1,7 @@
+#include "core/utils.h"
+
+#include "core/stored_settings.h"
+
+int Utils::CountPlayerDie() { return storedSettings().getInt("CountPlayerDie", 1); }
+
+void Utils::setCountPlayerDie(int value) { storedSettings().setInt("CountPlayerDie", value); }
