@@ -18,6 +18,13 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// A half-line: origin plus distance times a unit direction.
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};
+  Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;

@@ -1,0 +1,89 @@
+#include "engine/render/camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/assets/fields.h"
+#include "engine/platform/screen.h"
+
+namespace engine {
+
+Camera* Camera::main(World& world) {
+  for (Camera* c : world.findAllActive<Camera>())
+    if (c->enabled() && c->object().compareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+Vec2 Camera::screenSize() const {
+  const Screen& s = world().service<Screen>();
+  return {static_cast<float>(s.width()), static_cast<float>(s.height())};
+}
+
+float Camera::aspect() const {
+  Vec2 size = screenSize();
+  return size.x / size.y;
+}
+
+Vec3 Camera::cameraPoint(Vec2 viewport, float depth) const {
+  const Vec2 ndc = viewport * 2.0f - Vec2(1, 1);
+  const float halfHeight =
+      orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kDeg2Rad) * depth;
+  return {ndc.x * halfHeight * aspect(), ndc.y * halfHeight, depth};
+}
+
+Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
+  return transform().position() + transform().rotation() * cameraPoint({viewport.x, viewport.y}, viewport.z);
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+  const Vec3 c = glm::inverse(transform().rotation()) * (world - transform().position());
+  float halfHeight = orthographicSize;
+  if (!orthographic) {
+    // A point in the eye's own plane has no projection; keep it finite.
+    const float z = std::abs(c.z) < 1e-6f ? std::copysign(1e-6f, c.z) : c.z;
+    halfHeight = std::tan(fieldOfView * 0.5f * kDeg2Rad) * z;
+  }
+  return {(c.x / (halfHeight * aspect()) + 1) * 0.5f, (c.y / halfHeight + 1) * 0.5f, c.z};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+  const Vec2 size = screenSize();
+  return viewportToWorldPoint({screen.x / size.x, screen.y / size.y, screen.z});
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+  const Vec3 v = worldToViewportPoint(world);
+  const Vec2 size = screenSize();
+  return {v.x * size.x, v.y * size.y, v.z};
+}
+
+Ray Camera::viewportPointToRay(Vec2 viewport) const {
+  const Vec3 origin = viewportToWorldPoint({viewport.x, viewport.y, nearClip});
+  const Vec3 direction = orthographic ? transform().forward() : glm::normalize(origin - transform().position());
+  return {origin, direction};
+}
+
+Ray Camera::screenPointToRay(Vec2 pixel) const { return viewportPointToRay(pixel / screenSize()); }
+
+Mat4 Camera::worldToCameraMatrix() const {
+  const Mat4 placement = glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
+  return glm::inverse(placement);
+}
+
+Mat4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize, w = h * aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+  }
+  return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClip, farClip);
+}
+
+void Camera::fields(Fields& f) {
+  f("fieldOfView", fieldOfView)("orthographic", orthographic)("orthographicSize", orthographicSize)(
+      "nearClip", nearClip)("farClip", farClip)("backgroundColor", backgroundColor)("depth", depth);
+}
+
+DRAWGUARD_COMPONENT(Camera)
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/render/mesh.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool MeshBounds::contains(Vec3 p) const {
+  return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+}
+
+void Mesh::setVertices(std::vector<Vec3> vertices) {
+  vertices_ = std::move(vertices);
+  recalculateBounds();
+  ++version_;
+}
+
+void Mesh::setNormals(std::vector<Vec3> normals) {
+  normals_ = std::move(normals);
+  ++version_;
+}
+
+void Mesh::setUvs(std::vector<Vec2> uvs) {
+  uvs_ = std::move(uvs);
+  ++version_;
+}
+
+void Mesh::setColors(std::vector<Color> colors) {
+  colors_ = std::move(colors);
+  ++version_;
+}
+
+void Mesh::setSubMeshCount(int count) {
+  triangles_.resize(static_cast<size_t>(std::max(count, 0)));
+  ++version_;
+}
+
+const std::vector<int>& Mesh::triangles(int submesh) const {
+  static const std::vector<int> kNone;
+  if (submesh < 0 || submesh >= subMeshCount()) return kNone;
+  return triangles_[static_cast<size_t>(submesh)];
+}
+
+std::vector<int> Mesh::allTriangles() const {
+  std::vector<int> out;
+  for (const auto& list : triangles_) out.insert(out.end(), list.begin(), list.end());
+  return out;
+}
+
+int Mesh::triangleCount() const {
+  size_t n = 0;
+  for (const auto& list : triangles_) n += list.size();
+  return static_cast<int>(n / 3);
+}
+
+bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
+  if (submesh < 0 || indices.size() % 3 != 0) return false;
+  const int count = vertexCount();
+  if (std::any_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; }))
+    return false;
+  if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
+  triangles_[static_cast<size_t>(submesh)] = std::move(indices);
+  ++version_;
+  return true;
+}
+
+void Mesh::recalculateNormals() {
+  std::vector<Vec3> sums(vertices_.size(), Vec3(0));
+  for (const auto& list : triangles_)
+    for (size_t i = 0; i + 2 < list.size(); i += 3) {
+      const int a = list[i], b = list[i + 1], c = list[i + 2];
+      const int n = vertexCount();  // vertices may have shrunk under old triangles
+      if (std::max({a, b, c}) >= n) continue;
+      // The cross product's length is twice the area: larger faces weigh more.
+      Vec3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+      sums[a] += face;
+      sums[b] += face;
+      sums[c] += face;
+    }
+  for (Vec3& n : sums) {
+    float len = glm::length(n);
+    n = len > 0 ? n / len : Vec3(0, 0, 0);
+  }
+  normals_ = std::move(sums);
+  ++version_;
+}
+
+void Mesh::recalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Vec3 lo = vertices_.front(), hi = vertices_.front();
+  for (const Vec3& v : vertices_) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  bounds_ = {lo, hi};
+}
+
+void Mesh::clear() {
+  vertices_.clear();
+  normals_.clear();
+  uvs_.clear();
+  colors_.clear();
+  triangles_.assign(1, {});
+  bounds_ = {};
+  ++version_;
+}
+
+}  // namespace engine

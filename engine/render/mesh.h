@@ -1,0 +1,78 @@
+#pragma once
+// Triangle mesh data: positions, per-vertex normals, uvs and colours, and one
+// index list per submesh (three indices a triangle). A triangle (a, b, c)
+// faces the side that (b - a) x (c - a) points to; seen from there its corners
+// run clockwise (left-handed, y up).
+//
+// Every change bumps version(), so a renderer or a mesh collider can tell
+// when to upload or rebuild.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+// The axis-aligned box around a mesh's vertices, in the mesh's own space.
+// Same shape as the physics' world-space Bounds, under its own name so the
+// two headers can meet in one file.
+struct MeshBounds {
+  Vec3 min{0};
+  Vec3 max{0};
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+  Vec3 extents() const { return (max - min) * 0.5f; }
+  bool contains(Vec3 p) const;
+};
+
+class Mesh {
+ public:
+  std::string name;
+
+  const std::vector<Vec3>& vertices() const { return vertices_; }
+  const std::vector<Vec3>& normals() const { return normals_; }
+  const std::vector<Vec2>& uvs() const { return uvs_; }
+  const std::vector<Color>& colors() const { return colors_; }
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+  void setVertices(std::vector<Vec3> vertices);
+  void setNormals(std::vector<Vec3> normals);
+  void setUvs(std::vector<Vec2> uvs);
+  void setColors(std::vector<Color> colors);
+
+  int subMeshCount() const { return static_cast<int>(triangles_.size()); }
+  // Growing adds empty submeshes; shrinking drops the last ones.
+  void setSubMeshCount(int count);
+  // Empty for a submesh that does not exist.
+  const std::vector<int>& triangles(int submesh = 0) const;
+  // Every submesh's indices, in submesh order.
+  std::vector<int> allTriangles() const;
+  int triangleCount() const;
+  // False (and nothing changes) when the count is not a multiple of three, an
+  // index is outside the vertices, or the submesh is negative. Setting a
+  // submesh past the end adds submeshes up to it.
+  bool setTriangles(std::vector<int> indices, int submesh = 0);
+
+  // Smooth normals: the area-weighted face normals around each vertex.
+  void recalculateNormals();
+  void recalculateBounds();
+  // As of the last recalculateBounds() (setVertices also recalculates).
+  const MeshBounds& bounds() const { return bounds_; }
+
+  void clear();
+  uint64_t version() const { return version_; }
+  // For callers that changed data through their own means.
+  void markModified() { ++version_; }
+
+ private:
+  std::vector<Vec3> vertices_;
+  std::vector<Vec3> normals_;
+  std::vector<Vec2> uvs_;
+  std::vector<Color> colors_;
+  std::vector<std::vector<int>> triangles_{1};
+  MeshBounds bounds_;
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,346 @@
+// The data side of rendering, sound and platform services: camera projection,
+// animation states, particle and sound bookkeeping, built-in meshes,
+// materials from scene files, and the analytics sink.
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_db.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/screen.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/primitives.h"
+#include "engine/scene/world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace engine;
+
+class StandinsTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir;
+  World world{{.assetRoot = dir.path() / "assets", .dataDir = dir.path() / "data"}};
+  LogCapture log{world.log()};
+
+  Camera* makeCamera(Vec3 position, Vec3 euler = {0, 0, 0}) {
+    Object* o = world.createObject("Camera");
+    o->transform.setPosition(position);
+    o->transform.setEulerAngles(euler);
+    return o->addComponent<Camera>();
+  }
+};
+
+void expectNear(Vec3 got, Vec3 want, float tolerance = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+// Where a ray meets the plane z = planeZ.
+Vec3 hitZPlane(const Ray& ray, float planeZ) {
+  return ray.point((planeZ - ray.origin.z) / ray.direction.z);
+}
+
+// ------------------------------------------------------------------ camera
+
+TEST_F(StandinsTest, PerspectiveRaysGoThroughTheirPixels) {
+  Camera* cam = makeCamera({0, 0, -10});  // fov 60, screen 720 x 1280
+  Ray centre = cam->screenPointToRay({360, 640});
+  expectNear(centre.direction, {0, 0, 1});
+  expectNear(centre.origin, {0, 0, -10 + cam->nearClip});
+
+  // 10 units ahead the view is tan(30 deg) * 10 high each way, times the aspect wide.
+  const float halfH = std::tan(30 * kDeg2Rad) * 10, halfW = halfH * 720.0f / 1280.0f;
+  expectNear(hitZPlane(cam->screenPointToRay({0, 0}), 0), {-halfW, -halfH, 0});
+  expectNear(hitZPlane(cam->screenPointToRay({720, 1280}), 0), {halfW, halfH, 0});
+  expectNear(cam->worldToScreenPoint({halfW, -halfH, 0}), {720, 0, 10}, 1e-3f);
+
+  // Turned and tilted, the centre still looks along forward, and every point
+  // of a ray projects back onto its pixel.
+  Camera* turned = makeCamera({3, 4, 5}, {30, 45, 10});
+  expectNear(turned->screenPointToRay({360, 640}).direction, turned->transform().forward());
+  for (Vec2 pixel : {Vec2(0, 0), Vec2(100, 1200), Vec2(719, 3)}) {
+    Ray ray = turned->screenPointToRay(pixel);
+    Vec3 far = turned->worldToScreenPoint(ray.point(25));
+    EXPECT_NEAR(far.x, pixel.x, 1e-2f);
+    EXPECT_NEAR(far.y, pixel.y, 1e-2f);
+  }
+}
+
+TEST_F(StandinsTest, OrthographicRaysAreParallel) {
+  Camera* cam = makeCamera({1, 2, -10});
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  Ray corner = cam->screenPointToRay({0, 0});
+  expectNear(corner.direction, {0, 0, 1});
+  const float halfW = 5 * 720.0f / 1280.0f;
+  expectNear(hitZPlane(corner, 0), {1 - halfW, 2 - 5, 0});
+  expectNear(cam->screenToWorldPoint({720, 1280, 10}), {1 + halfW, 2 + 5, 0});
+
+  // A square screen makes the view as wide as it is high.
+  world.service<Screen>().setSize(1000, 1000);
+  expectNear(hitZPlane(cam->screenPointToRay({1000, 500}), 0), {1 + 5, 2, 0});
+  expectNear(cam->viewportToWorldPoint({0.5f, 0.5f, 3}), {1, 2, -7});
+}
+
+TEST_F(StandinsTest, MainCameraIsTheFirstActiveTaggedOne) {
+  EXPECT_EQ(Camera::main(world), nullptr);
+  makeCamera({0, 0, 0});  // untagged
+  Camera* hidden = makeCamera({0, 0, 0});
+  hidden->object().tag = "MainCamera";
+  hidden->object().setActive(false);
+  Camera* tagged = makeCamera({0, 0, 0});
+  tagged->object().tag = "MainCamera";
+  EXPECT_EQ(Camera::main(world), tagged);
+}
+
+// ------------------------------------------------------------------ animation, particles, sound
+
+TEST_F(StandinsTest, AnimatorPlaysKnownStatesOnly) {
+  Object* o = world.createObject("Enemy");
+  auto* anim = o->addComponent<Animator>();
+  anim->states = {"Idle", "Run", "Attack"};
+  o->setActive(false);
+  o->setActive(true);  // enters the first state when no default is named
+  EXPECT_EQ(anim->currentState(), "Idle");
+
+  EXPECT_TRUE(anim->play("Run"));
+  EXPECT_TRUE(anim->crossFade("Attack", 0.1f));
+  EXPECT_EQ(anim->currentState(), "Attack");
+  EXPECT_TRUE(anim->isInTransition());
+  world.advance(0.15);
+  EXPECT_FALSE(anim->isInTransition());
+
+  EXPECT_FALSE(anim->play("Fly"));
+  EXPECT_EQ(anim->currentState(), "Attack");
+  EXPECT_TRUE(log.contains("no state 'Fly'"));
+  EXPECT_EQ(anim->history(), (std::vector<std::string>{"Idle", "Run", "Attack"}));
+
+  anim->setTrigger("hit");
+  anim->setFloat("speed", 2.5f);
+  EXPECT_TRUE(anim->getBool("hit"));
+  anim->resetTrigger("hit");
+  EXPECT_FALSE(anim->getBool("hit"));
+  EXPECT_EQ(anim->getFloat("speed"), 2.5f);
+  EXPECT_EQ(anim->getInteger("absent"), 0);
+
+  anim->defaultState = "Run";
+  o->setActive(false);
+  o->setActive(true);
+  EXPECT_EQ(anim->currentState(), "Run");
+}
+
+TEST_F(StandinsTest, ParticleEffectCountsPlaysAndEndsAfterItsDuration) {
+  Object* o = world.createObject("Smoke");
+  auto* fx = o->addComponent<ParticleEffect>();  // plays on awake
+  EXPECT_EQ(fx->playCount(), 1);
+  fx->loop = false;
+  fx->duration = 0.5f;
+  fx->play();
+  EXPECT_EQ(fx->playCount(), 2);
+  EXPECT_TRUE(fx->isPlaying());
+  world.advance(0.6);
+  EXPECT_FALSE(fx->isPlaying());
+
+  fx->playOnAwake = false;
+  o->setActive(false);
+  o->setActive(true);
+  EXPECT_EQ(fx->playCount(), 2);
+}
+
+TEST_F(StandinsTest, AudioRecordsWhatSounded) {
+  dir.write("assets/audio/Win.wav", "RIFF");
+  Object* o = world.createObject("Sound");
+  auto* source = o->addComponent<AudioSource>();
+  source->clip = "audio/Win";
+  source->volume = 0.8f;
+  auto& audio = world.service<Audio>();
+  EXPECT_TRUE(audio.plays().empty());  // no clip when it was enabled
+
+  source->playOneShot("audio/sfx/Coin", 0.5f);
+  source->play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->clip, "audio/Win");
+  ASSERT_EQ(audio.plays().size(), 2u);
+  EXPECT_EQ(audio.plays()[0].clip, "Coin");
+  EXPECT_TRUE(audio.plays()[0].oneShot);
+  EXPECT_FLOAT_EQ(audio.plays()[0].volume, 0.4f);
+  EXPECT_EQ(audio.plays()[1].clip, "Win");
+  EXPECT_FALSE(audio.plays()[1].oneShot);
+  EXPECT_EQ(audio.clip("audio/Win").file, dir.path() / "assets/audio/Win.wav");
+  EXPECT_TRUE(audio.clip("audio/sfx/Coin").file.empty());
+
+  o->setActive(false);  // stops; playOnAwake starts it again on activation
+  EXPECT_FALSE(source->isPlaying());
+  o->setActive(true);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(audio.plays().size(), 3u);
+
+  source->mute = true;
+  source->playOneShot("audio/sfx/Coin");
+  source->play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(audio.plays().size(), 3u);  // a muted source is silent
+}
+
+// ------------------------------------------------------------------ meshes
+
+TEST(PrimitiveTest, FacesAndNormalsPointOutward) {
+  struct Case {
+    const char* name;
+    int vertices, triangles;  // -1: not checked
+    Vec3 extents;
+    Vec3 flatNormal;  // for a flat shape; zero for a closed one
+  };
+  const Case cases[] = {
+      {"Cube", 24, 12, {0.5f, 0.5f, 0.5f}, {}},
+      {"Sphere", -1, -1, {0.5f, 0.5f, 0.5f}, {}},
+      {"Capsule", -1, -1, {0.5f, 1, 0.5f}, {}},
+      {"Cylinder", -1, -1, {0.5f, 1, 0.5f}, {}},
+      {"Plane", 121, 200, {5, 0, 5}, {0, 1, 0}},
+      {"Quad", 4, 2, {0.5f, 0.5f, 0}, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mesh = makePrimitive(c.name);
+    ASSERT_TRUE(mesh);
+    if (c.vertices >= 0) {
+      EXPECT_EQ(mesh->vertexCount(), c.vertices);
+    }
+    if (c.triangles >= 0) {
+      EXPECT_EQ(mesh->triangleCount(), c.triangles);
+    }
+    expectNear(mesh->bounds().center(), {0, 0, 0});
+    expectNear(mesh->bounds().extents(), c.extents);
+    ASSERT_EQ(mesh->normals().size(), mesh->vertices().size());
+
+    const bool flat = c.flatNormal != Vec3(0);
+    const auto& v = mesh->vertices();
+    const auto& t = mesh->triangles();
+    int inward = 0, degenerate = 0;
+    for (size_t i = 0; i < t.size(); i += 3) {
+      Vec3 face = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+      if (glm::length(face) < 1e-7f) ++degenerate;
+      Vec3 out = flat ? c.flatNormal : (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+      if (glm::dot(face, out) <= 0) ++inward;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+      Vec3 out = flat ? c.flatNormal : v[i];
+      if (glm::dot(mesh->normals()[i], out) <= 0) ++inward;
+      EXPECT_NEAR(glm::length(mesh->normals()[i]), 1, 1e-4f);
+    }
+    EXPECT_EQ(inward, 0);
+    EXPECT_EQ(degenerate, 0);
+  }
+  EXPECT_EQ(makePrimitive("Torus"), nullptr);
+}
+
+TEST(MeshTest, EditsAreCheckedAndCounted) {
+  Mesh mesh;
+  mesh.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 2}});
+  expectNear(mesh.bounds().center(), {0.5f, 0.5f, 1});
+  const auto before = mesh.version();
+  EXPECT_FALSE(mesh.setTriangles({0, 1}));     // not whole triangles
+  EXPECT_FALSE(mesh.setTriangles({0, 1, 4}));  // past the vertices
+  EXPECT_EQ(mesh.version(), before);
+  EXPECT_TRUE(mesh.setTriangles({0, 1, 2}));
+  EXPECT_TRUE(mesh.setTriangles({1, 3, 2}, 2));  // grows to three submeshes
+  EXPECT_EQ(mesh.subMeshCount(), 3);
+  EXPECT_TRUE(mesh.triangles(1).empty());
+  EXPECT_EQ(mesh.allTriangles(), (std::vector<int>{0, 1, 2, 1, 3, 2}));
+  EXPECT_GT(mesh.version(), before);
+
+  mesh.recalculateNormals();
+  expectNear(mesh.normals()[0], {0, 0, -1});  // (0,1,0) x (1,0,0) faces -z
+}
+
+// ------------------------------------------------------------------ scene files and services
+
+TEST_F(StandinsTest, SceneFilesBuildMeshesAndShareMaterials) {
+  dir.write("assets/materials/Bg.json", R"({"color": [0, 0, 1], "texture": "sprites/Sky"})");
+  dir.write("assets/scenes/Game.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                                 {"type": "MeshRenderer", "materials": ["materials/Bg"]}]},
+    {"name": "B", "components": [{"type": "MeshRenderer", "materials": ["materials/Bg"]}]},
+    {"name": "C", "components": [{"type": "MeshRenderer", "materials": ["materials/Bg"], "color": "#ff0000"}]}
+  ]})");
+  ASSERT_TRUE(world.loadSceneNow("Game")) << (world.assetErrors().empty() ? "" : world.assetErrors().back());
+  auto* a = world.find("A")->getComponent<MeshRenderer>();
+  auto* b = world.find("B")->getComponent<MeshRenderer>();
+  auto* c = world.find("C")->getComponent<MeshRenderer>();
+  EXPECT_EQ(world.find("A")->getComponent<MeshFilter>()->mesh->vertexCount(), 24);
+
+  ASSERT_TRUE(a->sharedMaterial());
+  EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
+  EXPECT_EQ(a->sharedMaterial()->color, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(a->sharedMaterial()->texture, "sprites/Sky");
+  // The colour shortcut tints a copy; the shared one keeps its colour.
+  EXPECT_EQ(c->sharedMaterial()->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(c->sharedMaterial()->texture, "sprites/Sky");
+
+  // material() copies once, then keeps handing out that copy.
+  auto own = a->material();
+  EXPECT_NE(own, b->sharedMaterial());
+  EXPECT_EQ(a->material(), own);
+  own->color = {0, 1, 0, 1};
+  EXPECT_EQ(b->sharedMaterial()->color, (Color{0, 0, 1, 1}));
+
+  // A copy of the object keeps sharing the shared material and rebuilds its cube.
+  Object* copy = world.instantiate(*world.find("B"));
+  EXPECT_EQ(copy->getComponent<MeshRenderer>()->sharedMaterial(), b->sharedMaterial());
+  Object* cubeCopy = world.instantiate(*world.find("A"));
+  EXPECT_EQ(cubeCopy->getComponent<MeshFilter>()->mesh->vertexCount(), 24);
+  EXPECT_EQ(cubeCopy->getComponent<MeshRenderer>()->sharedMaterial()->color, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(StandinsTest, AnUnknownPrimitiveIsAnAssetFault) {
+  dir.write("assets/scenes/Bad.json",
+            R"({"objects": [{"name": "A", "components": [{"type": "MeshFilter", "primitive": "Torus"}]}]})");
+  EXPECT_FALSE(world.loadSceneNow("Bad"));
+  ASSERT_FALSE(world.assetErrors().empty());
+  EXPECT_NE(world.assetErrors().back().find("unknown primitive 'Torus'"), std::string::npos)
+      << world.assetErrors().back();
+}
+
+TEST_F(StandinsTest, AnalyticsKeepsEventsAndAppendsJsonLines) {
+  auto& analytics = world.service<Analytics>();
+  analytics.customEvent("level_start", {{"level", "3"}, {"quote", "a \"b\"\n"}});
+  analytics.customEvent("open_app");
+  ASSERT_EQ(analytics.events().size(), 2u);
+  EXPECT_EQ(analytics.events()[0].params.at("level"), "3");
+
+  std::ifstream in(dir.path() / "data/analytics.jsonl");
+  std::string first, second, extra;
+  ASSERT_TRUE(std::getline(in, first));
+  ASSERT_TRUE(std::getline(in, second));
+  EXPECT_FALSE(std::getline(in, extra));
+  auto j = nlohmann::json::parse(first);
+  EXPECT_EQ(j["name"], "level_start");
+  EXPECT_EQ(j["params"]["quote"], "a \"b\"\n");
+  EXPECT_EQ(nlohmann::json::parse(second)["params"], nlohmann::json::object());
+}
+
+TEST_F(StandinsTest, ScreenDefaultsToTheDesignScreen) {
+  auto& screen = world.service<Screen>();
+  EXPECT_EQ(screen.width(), 720);
+  EXPECT_EQ(screen.height(), 1280);
+  EXPECT_EQ(screen.dpi(), 320);
+  EXPECT_EQ(screen.safeArea(), (PixelRect{0, 0, 720, 1280}));
+  screen.setSize(1080, 2340);
+  EXPECT_EQ(screen.safeArea(), (PixelRect{0, 0, 1080, 2340}));  // follows the size until set
+  screen.setSafeArea({0, 100, 1080, 2140});
+  screen.setSize(1080, 2400);
+  EXPECT_EQ(screen.safeArea().yMax(), 2240);
+}
+
+}  // namespace
