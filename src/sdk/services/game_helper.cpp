@@ -3,6 +3,7 @@
 #include "core/game_res.h"
 #include "core/player_prefs_util.h"
 #include "engine/assets/component_registry.h"
+#include "sdk/services/sdk_util.h"
 
 using vexra::sdk::GameRes;
 using vexra::sdk::PlayerPrefsUtil;
@@ -18,3 +19,8 @@ void GameHelper::requestIDFABookkeeping() {
 }
 
 DRAWGUARD_COMPONENT(GameHelper)
+
+bool GameHelper::appReview() {
+  vexra::sdk::SdkUtil::logd("appReview: in-app review requested");
+  return true;
+}

@@ -18,6 +18,10 @@ class GameHelper : public engine::Component {
   // -1 under it to mark the request done. No request is made on this platform.
   static void requestIDFABookkeeping();
 
+  // Asks the platform for its in-app review flow; true when the call went
+  // through. On the desktop the request is written to the log.
+  bool appReview();
+
  private:
   inline static engine::Ref<GameHelper> instance_;
 };

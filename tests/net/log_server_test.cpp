@@ -1,0 +1,204 @@
+// The local log server: what it stores and lists, its switches (at start and
+// at run time through /control), and the executable's start-up line.
+#include "tools/logserver/log_server.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/net/http_client.h"
+#include "net/http_test_server.h"
+#include "support/temp_dir.h"
+#include "tools/logserver/form_decode.h"
+
+extern char** environ;
+
+namespace {
+
+using net_test::pumpUntil;
+using nlohmann::json;
+
+class LogServerTest : public ::testing::Test {
+ protected:
+  void startServer(logserver::Switches switches = {}) {
+    server = std::make_unique<logserver::LogServer>((dir.path() / "events.db").string(), switches);
+    port = server->start(0);
+    ASSERT_GT(port, 0);
+  }
+  std::string url(const std::string& pathAndQuery) const {
+    return "http://127.0.0.1:" + std::to_string(port) + pathAndQuery;
+  }
+  // A text post the way the game sends events: the JSON form-encoded as a whole.
+  std::shared_ptr<engine::HttpRequest> postEvent(const std::string& kindAndQuery, const std::string& body) {
+    auto r = world.service<engine::HttpClient>().postForm(url("/api/" + kindAndQuery), body);
+    pumpUntil(world, [&] { return r->isDone(); });
+    EXPECT_TRUE(r->isDone());
+    return r;
+  }
+  httplib::Result control(const std::string& body) {
+    httplib::Client c("127.0.0.1", port);
+    return c.Post("/control", body, "application/json");
+  }
+  json listed() {
+    httplib::Client c("127.0.0.1", port);
+    auto res = c.Get("/api/events");
+    EXPECT_TRUE(res && res->status == 200);
+    return res ? json::parse(res->body) : json();
+  }
+
+  testing_support::TempDir dir;
+  engine::World world{{.assetRoot = dir.path(), .dataDir = dir.path()}};
+  std::unique_ptr<logserver::LogServer> server;
+  int port = 0;
+};
+
+TEST_F(LogServerTest, StoresEventPostsAndListsThemAcrossRestarts) {
+  startServer();
+  const std::string body = R"({"level":3,"typeAd":"Reward","where":"shop & more"})";
+  const long long before = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count();
+  auto r = postEvent("logAd?gameid=1003&deviceid=dev-1&createTime=1700000000", body);
+  ASSERT_FALSE(r->failed()) << r->error();
+  EXPECT_EQ(r->text(), R"({"status":1,"message":"ok"})");
+  auto raw = world.service<engine::HttpClient>().postBytes(url("/api/login?gameid=1003"), R"({"country":"VN"})",
+                                                           {{"Content-Type", "application/json"}});
+  pumpUntil(world, [&] { return raw->isDone(); });
+  ASSERT_FALSE(raw->failed()) << raw->error();
+
+  server->stop();
+  startServer();  // the same file: what was stored is still there
+  const json events = listed();
+  ASSERT_EQ(events.size(), 2u) << events.dump();
+  EXPECT_EQ(events[0]["kind"], "logAd");
+  EXPECT_EQ(events[0]["query"], "gameid=1003&deviceid=dev-1&createTime=1700000000");
+  EXPECT_EQ(events[0]["body"], body) << "the form encoding is undone";
+  EXPECT_GE(events[0]["time"].get<long long>(), before);
+  EXPECT_EQ(events[1]["kind"], "login");
+  EXPECT_EQ(events[1]["body"], R"({"country":"VN"})");
+  EXPECT_GT(events[1]["id"].get<long long>(), events[0]["id"].get<long long>());
+}
+
+TEST_F(LogServerTest, SwitchesGivenAtStartRejectOrFailWithoutStoring) {
+  struct Case { logserver::Switches switches; long code; const char* answer; };
+  const Case cases[] = {
+      {{.answerStatus = 0}, 200, R"({"status":0,"message":"rejected"})"},
+      {{.fail500 = true}, 500, R"({"status":0,"message":"server error"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    startServer(c.switches);
+    auto r = postEvent("logAd?gameid=1003", "{}");
+    EXPECT_EQ(r->responseCode(), c.code);
+    EXPECT_EQ(r->text(), c.answer);
+    EXPECT_TRUE(listed().empty());
+    server->stop();
+  }
+}
+
+TEST_F(LogServerTest, ControlFlipsTheSwitchesOfARunningServer) {
+  startServer();
+  EXPECT_FALSE(postEvent("first", "{}")->failed());
+
+  auto res = control(R"({"status":0})");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(json::parse(res->body), json::parse(R"({"status":0,"fail500":false,"delayMs":0})"));
+  EXPECT_EQ(postEvent("rejected", "{}")->text(), R"({"status":0,"message":"rejected"})");
+
+  control(R"({"fail500":true})");
+  EXPECT_TRUE(postEvent("failed", "{}")->isHttpError());
+
+  // A slow server: the client gives up long before the answer would come.
+  control(R"({"fail500":false,"status":1,"delayMs":60000})");
+  world.service<engine::HttpClient>().setTimeouts({.connectSeconds = 2, .totalSeconds = 0.2});
+  EXPECT_TRUE(postEvent("slow", "{}")->isNetworkError());
+  EXPECT_EQ(server->switches().delayMs, 60000);
+
+  control(R"({"delayMs":0})");
+  world.service<engine::HttpClient>().setTimeouts({});
+  EXPECT_EQ(postEvent("last", "{}")->text(), R"({"status":1,"message":"ok"})");
+
+  std::set<std::string> kinds;
+  for (const json& e : listed()) kinds.insert(e["kind"].get<std::string>());
+  EXPECT_TRUE(kinds.contains("first") && kinds.contains("last"));
+  EXPECT_FALSE(kinds.contains("rejected") || kinds.contains("failed")) << "only accepted posts are stored";
+}
+
+TEST_F(LogServerTest, LoweringTheDelayReleasesAWaitingAnswer) {
+  startServer({.delayMs = 60000});
+  auto r = world.service<engine::HttpClient>().postForm(url("/api/logAd"), "{}");
+  pumpUntil(world, [&] { return false; }, 0.1);
+  EXPECT_FALSE(r->isDone());
+  control(R"({"delayMs":0})");
+  pumpUntil(world, [&] { return r->isDone(); });
+  EXPECT_EQ(r->text(), R"({"status":1,"message":"ok"})");
+}
+
+TEST_F(LogServerTest, ControlRejectsWhatItCannotReadAndKeepsTheSwitches) {
+  startServer();
+  for (const char* bad : {"not json", "[1]", R"({"status":"one"})", R"({"fail500":3})"}) {
+    auto res = control(bad);
+    ASSERT_TRUE(res) << bad;
+    EXPECT_EQ(res->status, 400) << bad;
+  }
+  const logserver::Switches now = server->switches();
+  EXPECT_EQ(now.answerStatus, 1);
+  EXPECT_FALSE(now.fail500);
+}
+
+TEST(FormDecodeTest, UndoesFormEncoding) {
+  struct Case { const char* in; const char* out; };
+  for (const Case& c : {Case{"a+b%26c", "a b&c"}, Case{"%7b%7D", "{}"}, Case{"100%", "100%"},
+                        Case{"%zz%4", "%zz%4"}, Case{"%C3%A9", "\xC3\xA9"}})
+    EXPECT_EQ(logserver::formDecode(c.in), c.out) << c.in;
+}
+
+// ---- the executable
+
+TEST(LogServerBinaryTest, PrintsItsPortServesAndStopsOnSigterm) {
+  testing_support::TempDir dir;
+  const std::string db = (dir.path() / "bin.db").string();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string binary = DRAWGUARD_LOGSERVER_BINARY;
+  std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--answer-status", "0"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+
+  // The first line, read with a bound so that a silent server fails the test.
+  std::string line;
+  pollfd readable{out[0], POLLIN, 0};
+  char ch = 0;
+  while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0 && read(out[0], &ch, 1) == 1)
+    line += ch;
+  close(out[0]);
+  const std::string prefix = "listening on 127.0.0.1:";
+  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+  const int port = std::stoi(line.substr(prefix.size()));
+  EXPECT_GT(port, 0);
+
+  httplib::Client c("127.0.0.1", port);
+  auto res = c.Post("/api/logAd", "{}", "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, R"({"status":0,"message":"rejected"})");
+
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
