@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
   runCmd->add_option("--data-dir", run.dataDir,
                      "Folder for stored settings and other data (default: a temporary folder, removed afterwards)");
   runCmd->add_option("--max-seconds", run.maxSeconds, "Stop after this much game time")->capture_default_str();
+  runCmd->add_option("--stroke", run.strokeFile,
+                     "Stroke file to replay as touch 0 (points in pixels of the 720x1280 design screen)");
+  runCmd->add_option("--screen", run.screen, "Virtual screen size WxH in pixels")->capture_default_str();
+  runCmd->add_option("--linger", run.lingerSeconds,
+                     "Keep running this many seconds past the outcome (result screens, reload)");
   runCmd->add_option("--log", run.logFile, "Write every log line of the run to this file");
 
   try {
@@ -25,6 +30,6 @@ int main(int argc, char** argv) {
     app.exit(e);
     return 2;  // a bad argument is a usage fault, like a bad asset
   }
-  if (runCmd->parsed()) return runAttempt(run);
+  if (runCmd->parsed()) return runCommand(run);
   return 0;
 }

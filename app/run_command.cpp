@@ -8,13 +8,10 @@
 
 #include <fmt/format.h>
 
-#include "core/attempt_outcome.h"
-#include "engine/scene/world.h"
-#include "engine/store/settings.h"
+#include "engine/assets/fields.h"
+#include "harness/attempt_runner.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A temporary data folder removed when the run ends.
 struct ScratchFolder {
@@ -30,56 +27,58 @@ struct ScratchFolder {
   }
 };
 
-int failWithAssetErrors(const engine::World& world) {
-  for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+int usageFault(const std::string& message) {
+  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
   return 2;
 }
 
 }  // namespace
 
-int runAttempt(const RunOptions& options) {
-  if (options.level < 1) {
-    std::fprintf(stderr, "drawguard: --level must be 1 or more (got %d)\n", options.level);
-    return 2;
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 || h < 1)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+int runCommand(const RunOptions& options) {
+  if (options.level < 1) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
+  if (options.maxSeconds <= 0) return usageFault("--max-seconds must be above 0");
+  if (options.lingerSeconds < 0) return usageFault("--linger must be 0 or more");
+
+  AttemptSetup setup;
+  setup.level = options.level;
+  setup.maxSeconds = options.maxSeconds;
+  setup.lingerSeconds = options.lingerSeconds;
+  if (!parseScreenSize(options.screen, setup.screenWidth, setup.screenHeight))
+    return usageFault(fmt::format("--screen must look like 720x1280 (got \"{}\")", options.screen));
+  if (!options.strokeFile.empty()) {
+    try {
+      setup.stroke = engine::loadStrokeFile(options.strokeFile);
+    } catch (const engine::AssetError& e) {
+      return usageFault(e.what());
+    }
   }
-  if (options.maxSeconds <= 0) {
-    std::fprintf(stderr, "drawguard: --max-seconds must be above 0\n");
-    return 2;
-  }
+
   std::ofstream logOut;
   if (!options.logFile.empty()) {
     logOut.open(options.logFile, std::ios::trunc);
-    if (!logOut) {
-      std::fprintf(stderr, "drawguard: cannot write the log file %s\n", options.logFile.c_str());
-      return 2;
-    }
+    if (!logOut) return usageFault("cannot write the log file " + options.logFile);
+    setup.logSink = [&logOut](engine::LogLevel, const std::string& line) { logOut << line << '\n'; };
   }
 
   std::optional<ScratchFolder> scratch;
   if (options.dataDir.empty()) scratch.emplace();
-  engine::WorldConfig config;
-  config.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
-  config.seed = 1;  // the same inputs give the same run
-  engine::World world(config);
-  if (logOut) {
-    world.log().addSink([&logOut](engine::LogLevel, const std::string& line) { logOut << line << '\n'; });
+  setup.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
+
+  AttemptReport report = runAttempt(setup);
+  if (!report.ok()) {
+    for (const auto& e : report.assetErrors) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+    return 2;
   }
-
-  // The level controller loads the stored level: put the asked one there.
-  auto& settings = world.service<engine::Settings>();
-  settings.setInt("game_res_level", options.level);
-  settings.setInt("LevelTextUi", options.level);
-
-  if (!world.loadAsset("Level/Level " + std::to_string(options.level))) return failWithAssetErrors(world);
-  if (!world.loadSceneNow("Game")) return failWithAssetErrors(world);
-
-  auto& outcome = world.service<AttemptOutcome>();
-  const double end = options.maxSeconds;
-  while (world.clock().time < end - 1e-9 && outcome.result() == AttemptResult::None) {
-    world.frame(kFrame);
-    if (!world.assetErrors().empty()) return failWithAssetErrors(world);
-  }
-  double time = outcome.result() == AttemptResult::None ? world.clock().time : outcome.time();
-  std::printf("result: %s level=%d time=%.2f\n", AttemptOutcome::name(outcome.result()), options.level, time);
+  std::printf("%s\n", report.line(options.level).c_str());
   return 0;
 }

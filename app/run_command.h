@@ -4,11 +4,17 @@
 
 struct RunOptions {
   int level = 1;
-  std::string dataDir;   // empty: a throw-away folder, so a run never touches a player's progress
+  std::string dataDir;     // empty: a throw-away folder, so a run never touches a player's progress
   double maxSeconds = 60;
-  std::string logFile;   // every log line of the run, one per line
+  double lingerSeconds = 0;
+  std::string strokeFile;  // empty: draw nothing
+  std::string screen = "720x1280";
+  std::string logFile;     // every log line of the run, one per line
 };
 
 // Returns the process exit status: 0 when the run happened, 2 for a bad
 // asset or argument (with the fault already printed to stderr).
-int runAttempt(const RunOptions& options);
+int runCommand(const RunOptions& options);
+
+// "WxH" with both at least 1; false when the text is not of that form.
+bool parseScreenSize(const std::string& text, int& width, int& height);

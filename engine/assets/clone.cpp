@@ -1,6 +1,8 @@
 #include "engine/assets/clone.h"
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/fields.h"
 
@@ -46,23 +48,32 @@ Object* copyObjects(World& world, const Object& src, Object* parent, CloneInto i
   return dst;
 }
 
-void copyComponents(const Object& src, std::unordered_map<const Object*, Object*>& map) {
+using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
+
+// Attaches an empty copy of every component first, so that a field may refer
+// to a component anywhere in the copy (a root's effect on a child, say).
+void copyComponents(const Object& src, std::unordered_map<const Object*, Object*>& map, ComponentPairs& pairs) {
   Object* dst = map.at(&src);
   auto& registry = ComponentRegistry::instance();
   for (auto& c : src.components()) {
     auto copy = registry.makeLike(*c);
     if (!copy) continue;  // engine-internal parts that are not data
     copy->setEnabled(c->enabled());
+    pairs.emplace_back(c.get(), dst->attach(std::move(copy)));
+  }
+  for (const Object* child : src.children())
+    if (map.count(child)) copyComponents(*child, map, pairs);
+}
+
+void copyFields(const ComponentPairs& pairs, std::unordered_map<const Object*, Object*>& map) {
+  for (auto [original, copy] : pairs) {
     CloneRefs refs(map);
     Json data = Json::object();
     Fields writer(Fields::Mode::Write, data, refs, "");
-    c->fields(writer);
+    original->fields(writer);
     Fields reader(Fields::Mode::Read, data, refs, "");
     copy->fields(reader);
-    dst->attach(std::move(copy));
   }
-  for (const Object* child : src.children())
-    if (map.count(child)) copyComponents(*child, map);
 }
 
 }  // namespace
@@ -70,7 +81,9 @@ void copyComponents(const Object& src, std::unordered_map<const Object*, Object*
 Object* cloneTree(World& world, const Object& source, Object* parent, CloneInto into) {
   std::unordered_map<const Object*, Object*> map;
   Object* root = copyObjects(world, source, parent, into, map);
-  copyComponents(source, map);
+  ComponentPairs pairs;
+  copyComponents(source, map, pairs);
+  copyFields(pairs, map);
   return root;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Plays one attempt without a window: loads the "Game" scene at a level,
+// replays a recorded stroke as touch 0 through the real input path, and steps
+// the world with a fixed frame time until the outcome (plus an optional
+// linger) or a time limit. The same inputs always give the same result.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/attempt_outcome.h"
+#include "engine/assets/stroke_file.h"
+#include "engine/log/log.h"
+
+struct AttemptSetup {
+  int level = 1;
+  std::filesystem::path dataDir;          // must be set
+  std::filesystem::path assetRoot;        // empty: the built-in asset folder
+  std::optional<engine::StrokeFile> stroke;
+  int screenWidth = 720, screenHeight = 1280;
+  double maxSeconds = 60;
+  double lingerSeconds = 0;               // keep running this long past the outcome
+  float frameTime = 1.0f / 60.0f;
+  std::function<void(engine::LogLevel, const std::string&)> logSink;
+};
+
+struct AttemptReport {
+  AttemptResult result = AttemptResult::None;
+  std::string cause = "none";
+  double time = 0;                        // game seconds at the outcome (or at the limit)
+  double simulatedSeconds = 0;            // all game time stepped, linger included
+  std::vector<std::string> assetErrors;   // non-empty: the run could not be made
+  bool ok() const { return assetErrors.empty(); }
+  std::string line(int level) const;      // "result: win level=3 time=6.02 cause=survived"
+};
+
+AttemptReport runAttempt(const AttemptSetup& setup);

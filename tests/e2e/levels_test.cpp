@@ -1,0 +1,54 @@
+// Every shipped level is won with its stored solution and not without it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/stroke_file.h"
+#include "harness/attempt_runner.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int shippedLevelCount() {
+  int n = 0;
+  while (fs::exists(fs::path(DRAWGUARD_ASSET_DIR) / "Level" / ("Level " + std::to_string(n + 1) + ".json"))) ++n;
+  return n;
+}
+
+AttemptReport play(int level, bool withSolution) {
+  testing_support::TempDir dir;
+  AttemptSetup setup;
+  setup.level = level;
+  setup.dataDir = dir.path();
+  setup.maxSeconds = 40;
+  if (withSolution)
+    setup.stroke = engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" /
+                                          ("Level " + std::to_string(level) + ".json"));
+  return runAttempt(setup);
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevel, WinsWithItsSolution) {
+  AttemptReport r = play(GetParam(), true);
+  ASSERT_TRUE(r.ok()) << r.assetErrors.front();
+  EXPECT_EQ(r.result, AttemptResult::Win) << r.line(GetParam());
+}
+
+TEST_P(ShippedLevel, DoesNotWinWithoutAStroke) {
+  AttemptReport r = play(GetParam(), false);
+  ASSERT_TRUE(r.ok()) << r.assetErrors.front();
+  EXPECT_NE(r.result, AttemptResult::Win) << r.line(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, shippedLevelCount() + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(Attempt, SameInputsGiveTheSameResultLine) {
+  const std::string first = play(1, true).line(1);
+  EXPECT_EQ(play(1, true).line(1), first);
+}
+
+}  // namespace
