@@ -91,18 +91,19 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsAndForwardReferences) {
 
 TEST_F(SceneFileTest, InstantiateCopiesFieldsAndMapsInnerReferences) {
   dir.write("prefabs/Unit.json", R"({"name": "Unit", "components": [
-      {"type": "Holder", "speed": 4, "target": {"ref": "Unit/Eye"}}],
-    "children": [{"name": "Eye", "position": [0, 1, 0]}]})");
+      {"type": "Holder", "speed": 4, "target": {"ref": "Unit/Eye"}, "peer": {"ref": "Unit/Eye"}}],
+    "children": [{"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Holder"}]}]})");
   Object* templ = world.loadAsset("prefabs/Unit");
   ASSERT_TRUE(templ);
   EXPECT_EQ(world.countActive<Holder>(), 0);  // templates are not part of the scene
   Object* outside = world.createObject("Outside");
-  templ->getComponent<Holder>()->peer = nullptr;
   Object* copy = world.instantiate(*templ, Vec3(5, 0, 0), identityQuat());
   auto* h = copy->getComponent<Holder>();
   EXPECT_EQ(h->speed, 4);
   EXPECT_EQ(h->created, 1);
   EXPECT_EQ(h->target.get(), copy->find("Eye"));  // mapped onto the copy
+  // A component on a later child is mapped too (copies exist before fields are read).
+  EXPECT_EQ(h->peer.get(), copy->find("Eye")->getComponent<Holder>());
   h->target = outside;
   Object* second = world.instantiate(*copy);
   EXPECT_EQ(second->getComponent<Holder>()->target.get(), outside);  // kept
