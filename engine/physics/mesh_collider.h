@@ -1,0 +1,36 @@
+#pragma once
+// A collision mesh given as vertices (object space) and triangle indices,
+// three per triangle.
+//
+// Convex: the convex hull of the vertices. Non-convex: the triangles
+// themselves, for static colliders and kinematic bodies. A moving
+// (non-kinematic) body cannot collide with a triangle soup reliably, so a
+// non-convex mesh on such a body uses the convex hull of its vertices instead.
+//
+// setMesh may be called as often as wanted (a growing stroke rebuilds its
+// mesh every sample); the shape is rebuilt once, before the next physics step.
+// An empty mesh has no volume and touches nothing.
+#include <vector>
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class MeshCollider : public Collider {
+ public:
+  bool convex() const { return convex_; }
+  void setConvex(bool convex);
+  void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+  const std::vector<Vec3>& vertices() const { return vertices_; }
+  const std::vector<int>& triangles() const { return triangles_; }
+
+  void fields(Fields& f) override;
+
+ private:
+  void buildShape(detail::BuiltShape& out, Vec3 scale, bool dynamicBody) const override;
+  bool convex_ = false;
+  std::vector<Vec3> vertices_;
+  std::vector<int> triangles_;
+};
+
+}  // namespace engine
