@@ -1,0 +1,80 @@
+// Building a drawn stroke: each sample adds a tube section (the render mesh's
+// whole vertex and index lists are rewritten), refreshes the mirror's
+// non-convex collider from the whole tube and adds one convex box to the
+// drawing's compound body. One physics step follows every sample, as in play,
+// so the collider and body rebuilds are counted too. The cost of a sample
+// grows with the stroke, so a whole stroke grows with the square of its length.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "draw/draw_controller.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+struct StrokeScene {
+  engine::World world;
+  DrawController* draw = nullptr;
+
+  StrokeScene() {
+    world.layers().define(9, "DrawObject");
+    engine::Object* o = world.createObject("DrawController");
+    o->addComponent<engine::MeshFilter>();
+    o->addComponent<engine::MeshRenderer>();
+    auto* body = o->addComponent<engine::Rigidbody>();
+    body->setKinematic(true);
+    body->setUseGravity(false);
+    draw = o->addComponent<DrawController>();
+    draw->width = 0.4f;
+    draw->widthCollider = 0.3f;
+    draw->depth = 1;
+    draw->drawPhysicMat = std::make_shared<engine::PhysicMaterial>();
+  }
+};
+
+// A wavy stroke with samples a quarter unit apart.
+engine::Vec3 samplePoint(int k) {
+  return {0.25f * static_cast<float>(k), std::sin(0.1f * static_cast<float>(k)), 0};
+}
+
+void BM_StrokeSamples(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<StrokeScene>();
+    DrawController& draw = *scene->draw;
+    auto& physics = scene->world.service<engine::PhysicsWorld>();
+    state.ResumeTiming();
+
+    draw.AddVerticesInfo(samplePoint(0), {1, 0, 0});
+    draw.CreateFirstQuad();
+    for (int k = 1; k < samples; ++k) {
+      const engine::Vec3 p = samplePoint(k), last = samplePoint(k - 1);
+      draw.AddVerticesInfo(p, p - last);
+      draw.CreateAMesh(p, last);
+      draw.CreateNextQuad2();
+      physics.step();
+    }
+    draw.CreateLastQuad();
+    benchmark::DoNotOptimize(draw.meshRender->vertices().data());
+
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(samples);
+  state.SetItemsProcessed(state.iterations() * samples);
+  // Seconds per sample, averaged over the whole stroke.
+  state.counters["per_sample"] =
+      benchmark::Counter(static_cast<double>(samples),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StrokeSamples)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
