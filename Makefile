@@ -15,7 +15,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	@$(BUILD)/app/drawguard run --level 1
+	@$(BUILD)/app/drawguard play
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

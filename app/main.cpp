@@ -1,11 +1,24 @@
 // drawguard: the game's command line. No game logic lives here.
 #include <CLI/CLI.hpp>
 
+#include "play_command.h"
 #include "run_command.h"
+#include "sdk/services/api_manager.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"drawguard: a one-stroke physics puzzle game"};
   app.require_subcommand(1);
+
+  std::string serverUrl;
+  app.add_option("--server-url", serverUrl,
+                 "Base URL of the maker's log server (default http://127.0.0.1:8787/)");
+
+  PlayOptions play;
+  auto* playCmd = app.add_subcommand("play", "Play the game in a window");
+  playCmd->add_option("--size", play.size, "Window size WxH in pixels")->capture_default_str();
+  playCmd->add_option("--data-dir", play.dataDir, "Folder for stored settings and other data");
+  playCmd->add_option("--scene", play.scene, "Scene to open")->capture_default_str();
+  playCmd->add_option("--level", play.level, "Start at this level");
 
   RunOptions run;
   auto* runCmd = app.add_subcommand("run", "Play one attempt without a window and print its result line");
@@ -30,6 +43,8 @@ int main(int argc, char** argv) {
     app.exit(e);
     return 2;  // a bad argument is a usage fault, like a bad asset
   }
+  if (!serverUrl.empty()) Myapi::ApiManager::setServerUrl(serverUrl);
+  if (playCmd->parsed()) return playCommand(play);
   if (runCmd->parsed()) return runCommand(run);
   return 0;
 }
