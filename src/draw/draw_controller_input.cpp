@@ -1,6 +1,5 @@
 // The input half of DrawController: when a stroke may begin, how samples are
 // taken while the finger is held, and what release does.
-#include <cmath>
 #include <limits>
 
 #include "core/game_master.h"
@@ -55,7 +54,7 @@ void DrawController::beginStroke() {
   if (input.isTouchOverInterface(touch.fingerId)) return;
   if (!input.mouseButtonDown(0)) return;
   if (!isFirstTouch) return;
-  
+  if (input.touchCount() > 1) return;
   if (input.isPointerOverInterface()) return;
   isHoldMouse = true;
   isFirstCreateMesh = true;
