@@ -4,6 +4,7 @@
 #include "play_command.h"
 #include "run_command.h"
 #include "sdk/services/api_manager.h"
+#include "verify_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"drawguard: a one-stroke physics puzzle game"};
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
                      "Keep running this many seconds past the outcome (result screens, reload)");
   runCmd->add_option("--log", run.logFile, "Write every log line of the run to this file");
 
+  VerifyOptions verify;
+  auto* verifyCmd = app.add_subcommand("verify", "Check every level: won with its solution, lost without");
+  verifyCmd->add_option("--level", verify.level, "Check only this level");
+  verifyCmd->add_option("--jobs", verify.jobs, "Runs at once (default: one per processor)");
+  verifyCmd->add_option("--max-seconds", verify.maxSeconds, "Game-time limit of each run")->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -46,5 +53,6 @@ int main(int argc, char** argv) {
   if (!serverUrl.empty()) Myapi::ApiManager::setServerUrl(serverUrl);
   if (playCmd->parsed()) return playCommand(play);
   if (runCmd->parsed()) return runCommand(run);
+  if (verifyCmd->parsed()) return verifyCommand(verify);
   return 0;
 }

@@ -7,7 +7,8 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// One per thread: tools may run several worlds side by side, one per thread.
+thread_local World* g_current = nullptr;
 constexpr double kMaxStepsTime = 1.0 / 3.0;  // at most this much physics per frame
 }  // namespace
 

@@ -50,7 +50,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world most recently made and not yet destroyed; null when there is none.
+  // The world this thread most recently made or stepped; null when there is
+  // none (always null on threads that run no world, such as a plugin's).
   static World* current();
 
   const WorldConfig& config() const { return config_; }
