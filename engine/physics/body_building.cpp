@@ -135,9 +135,8 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
   bool full = b.needsRebuild || dynamic != b.builtDynamic;
   // The cheap path, taken by a stroke while it is drawn: parts added to a
   // kinematic compound, whose frame is its object's (no centre of mass to move).
-  if (!full && !dynamic && !b.direct && !b.arriving.empty() && !b.children.empty()) {
+  if (!full && !dynamic && !b.direct && b.com.isZero() && !b.arriving.empty() && !b.children.empty()) {
     appendParts(b);
-    b.massDirty = false;
     applyBodySettings(b);
     b.body->activate(true);
     return;
@@ -204,7 +203,6 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
   b.arriving.clear();
   b.needsRebuild = false;
   b.builtDynamic = dynamic;
-  b.massDirty = false;
   refreshHostInfo(b);
   applyBodySettings(b);
   b.body->activate(true);

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+// Without a connected body the joint holds on to Bullet's fixed body at the
+// world origin, whose frame is then the joint's frame in world space.
+btRigidBody& other(const JointFrames& frames) {
+  return frames.b ? *frames.b : btTypedConstraint::getFixedBody();
+}
+}  // namespace
+
 void Joint::rebuild() {
   if (entry_) world().service<PhysicsWorld>().jointChanged(*this);
 }
@@ -37,9 +45,7 @@ std::unique_ptr<btTypedConstraint> HingeJoint::makeConstraint(const JointFrames&
   btTransform inA = frames.inA, inB = frames.inB;
   inA.setBasis(inA.getBasis() * xToZ);
   inB.setBasis(inB.getBasis() * xToZ);
-  std::unique_ptr<btHingeConstraint> hinge;
-  if (frames.b) hinge = std::make_unique<btHingeConstraint>(*frames.a, *frames.b, inA, inB);
-  else hinge = std::make_unique<btHingeConstraint>(*frames.a, inA);
+  auto hinge = std::make_unique<btHingeConstraint>(*frames.a, other(frames), inA, inB);
   if (useLimits) hinge->setLimit(std::min(limits.min, limits.max) * kDeg2Rad, std::max(limits.min, limits.max) * kDeg2Rad);
   return hinge;
 }
@@ -53,9 +59,7 @@ void CharacterJoint::fields(Fields& f) {
 }
 
 std::unique_ptr<btTypedConstraint> CharacterJoint::makeConstraint(const JointFrames& frames) const {
-  std::unique_ptr<btConeTwistConstraint> cone;
-  if (frames.b) cone = std::make_unique<btConeTwistConstraint>(*frames.a, *frames.b, frames.inA, frames.inB);
-  else cone = std::make_unique<btConeTwistConstraint>(*frames.a, frames.inA);
+  auto cone = std::make_unique<btConeTwistConstraint>(*frames.a, other(frames), frames.inA, frames.inB);
   // Bullet's twist is symmetric about x; its first swing span is about z and
   // its second about y (our swing axis).
   const float twist = std::max(std::abs(lowTwistLimit), std::abs(highTwistLimit));
@@ -66,8 +70,7 @@ std::unique_ptr<btTypedConstraint> CharacterJoint::makeConstraint(const JointFra
 // ---------------------------------------------------------------- fixed
 
 std::unique_ptr<btTypedConstraint> FixedJoint::makeConstraint(const JointFrames& frames) const {
-  if (frames.b) return std::make_unique<btFixedConstraint>(*frames.a, *frames.b, frames.inA, frames.inB);
-  return std::make_unique<btFixedConstraint>(*frames.a, btTypedConstraint::getFixedBody(), frames.inA, frames.inB);
+  return std::make_unique<btFixedConstraint>(*frames.a, other(frames), frames.inA, frames.inB);
 }
 
 DRAWGUARD_COMPONENT(HingeJoint)

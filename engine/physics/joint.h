@@ -13,8 +13,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
-class btRigidBody;
-class btTransform;
 class btTypedConstraint;
 
 namespace engine {

@@ -9,7 +9,8 @@
 //
 // setMesh may be called as often as wanted (a growing stroke rebuilds its
 // mesh every sample); the shape is rebuilt once, before the next physics step.
-// An empty mesh has no volume and touches nothing.
+// An empty mesh has no volume and touches nothing. Rays hit a non-convex
+// mesh's triangles from either side.
 #include <vector>
 
 #include "engine/physics/collider.h"

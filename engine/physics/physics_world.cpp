@@ -190,7 +190,6 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   b.host.object = b.body.get();
   b.body->setUserPointer(&b.host);
   b.builtDynamic = !rb.isKinematic();
-  b.massDirty = true;
   applyBodySettings(b);
   dynamics_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   bodyByObject_[&o] = &b;
@@ -238,9 +237,10 @@ void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
   BodyEntry* b = rb.entry_;
   if (!b) return;
   applyBodySettings(*b);
-  b->massDirty = true;
-  if (rb.isKinematic() == b->builtDynamic) b->needsRebuild = true;
-  dirty_ = true;
+  if (rb.isKinematic() == b->builtDynamic) {
+    b->needsRebuild = true;  // a new centre of mass, and shapes that depend on the kind of body
+    dirty_ = true;
+  }
 }
 
 // ---------------------------------------------------------------- joints

@@ -13,11 +13,19 @@
 // are tracked per collider (each part of a compound body is its own collider),
 // and each beginning is delivered once, after the step, to the components of
 // the collider's object and of its body's object (when that is another one),
-// on both sides, ordered by the colliders' creation. Colliders whose layers do
-// not collide (world.layers()) never touch and report nothing.
+// on both sides, ordered by the colliders' creation; components of an active
+// object hear them even while disabled, so that they can enable themselves.
+// Colliders whose layers do not collide (world.layers()) never touch and
+// report nothing.
 //
 // Queries see the scene as it is when they are called; they ignore the layer
-// collision matrix and take a mask of layers instead.
+// collision matrix and take a mask of layers instead. A ray that starts
+// inside a convex collider does not hit it.
+//
+// Known limit: a body that has both trigger and solid parts keeps its
+// trigger parts from pushing by dropping their contact points each step; if
+// such a part overlaps another body and both bodies fall asleep, the pair
+// begins again when they wake.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -108,7 +116,6 @@ class PhysicsWorld : public Service {
   void addJoint(Joint& j);
   void removeJoint(Joint& j);
   void jointChanged(Joint& j);
-  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
 
  private:
   // Scene -> simulation, in order: place new or changed colliders, rebuild

@@ -30,6 +30,11 @@ enum class ForceMode {
   VelocityChange,  // velocity += change, at once
 };
 
+// The continuous modes sweep a sphere along a fast dynamic body's motion so
+// that it cannot pass through thin colliders in one step. Bullet can sweep
+// only a body made of a single convex collider that is not turned against the
+// body's object; bodies of several parts, and kinematic bodies, are stepped
+// discretely in every mode.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 // Bit flags for Rigidbody::constraints.

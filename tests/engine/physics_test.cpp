@@ -1,11 +1,10 @@
 // Rigid-body physics: bodies, colliders, compounds, events, queries, joints.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/assets/clone.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/contact.h"
@@ -197,6 +196,26 @@ TEST_F(PhysicsTest, KinematicChildBodyRidesOnAFallingParent) {
   EXPECT_EQ(hit->collider->object().name, "Rider") << "its collider is where its object is";
 }
 
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastBodyThatDiscreteStepsLetThrough) {
+  struct Case {
+    CollisionDetectionMode mode;
+    bool stopped;
+  };
+  float z = 0;
+  for (Case k : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true}}) {
+    staticBox("Wall", {0, 0, z}, {0.1f, 4, 1});
+    Object* shot = make("Shot", {-3, 0, z});
+    auto* rb = body(shot);
+    rb->setUseGravity(false);
+    rb->setCollisionDetectionMode(k.mode);
+    shot->addComponent<SphereCollider>()->setRadius(0.1f);
+    rb->setVelocity({150, 0, 0});
+    run(0.1);
+    EXPECT_EQ(shot->transform.position().x < 0, k.stopped) << static_cast<int>(k.mode);
+    z += 5;
+  }
+}
+
 // ---------------------------------------------------------------- triggers and layers
 
 TEST_F(PhysicsTest, TriggerReportsOverlapOnBothSidesAndNeverPushes) {
@@ -214,6 +233,44 @@ TEST_F(PhysicsTest, TriggerReportsOverlapOnBothSidesAndNeverPushes) {
   EXPECT_EQ(onBall->triggers, std::vector<std::string>{"Zone"});
   EXPECT_TRUE(onZone->contacts.empty());
   EXPECT_TRUE(onBall->contacts.empty());
+}
+
+TEST_F(PhysicsTest, TriggerVolumeTurnedSolidStartsToCollide) {
+  Object* g = ground();
+  auto* onGround = recorder(g);
+  Object* hero = make("Hero", {0, 2, 0});
+  auto* rb = body(hero);
+  rb->setUseGravity(false);
+  auto* volume = box(hero);
+  volume->setTrigger(true);
+  run(0.5);
+  EXPECT_FLOAT_EQ(hero->transform.position().y, 2);
+  rb->setUseGravity(true);
+  volume->setTrigger(false);
+  run(1.5);
+  EXPECT_NEAR(hero->transform.position().y, 1.0f, 0.03f);
+  ASSERT_EQ(onGround->contacts.size(), 1u);
+  EXPECT_EQ(onGround->contacts[0].other, "Hero");
+  volume->setTrigger(true);
+  run(1.0);
+  EXPECT_LT(hero->transform.position().y, 0) << "a trigger again, it falls through";
+  EXPECT_EQ(onGround->triggers, std::vector<std::string>{"Hero"});
+}
+
+TEST_F(PhysicsTest, TriggerPartOfASolidBodyStillNeverPushes) {
+  Object* shelf = make("Shelf", {0, 0, 0});
+  body(shelf)->setKinematic(true);
+  box(make("Board", {0, 0, 0}, shelf), {2, 0.2f, 2});
+  box(make("Sensor", {4, 0, 0}, shelf), {2, 0.2f, 2})->setTrigger(true);
+  auto* onShelf = recorder(shelf);
+  Object* held = crate("Held", {0, 2, 0});
+  Object* dropped = crate("Dropped", {4, 2, 0});
+  run(1.5);
+  EXPECT_NEAR(held->transform.position().y, 0.6f, 0.05f);
+  EXPECT_LT(dropped->transform.position().y, -1);
+  EXPECT_EQ(onShelf->triggers, std::vector<std::string>{"Dropped"});
+  ASSERT_EQ(onShelf->contacts.size(), 1u);
+  EXPECT_EQ(onShelf->contacts[0].other, "Held");
 }
 
 TEST_F(PhysicsTest, StaticTriggerOverStaticColliderReportsNothing) {
@@ -421,6 +478,9 @@ TEST_F(PhysicsTest, RaycastHitsTheFirstColliderOnTheMask) {
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].collider->object().name, "Near");
   EXPECT_EQ(all[2].collider->object().name, "Far");
+
+  far->transform.localPosition.x = -6;  // a static collider follows its object
+  EXPECT_EQ(physics.raycast({0, 0, 0}, {-1, 0, 0})->collider->object().name, "Far");
 }
 
 TEST_F(PhysicsTest, LinecastTellsWhetherAnythingOnTheMaskLiesBetween) {
@@ -464,6 +524,20 @@ TEST_F(PhysicsTest, NonConvexMeshColliderIsSolidAndCanBeRebuilt) {
   Object* c = crate("Crate", {3, 2, 0});
   run(1.5);
   EXPECT_NEAR(c->transform.position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, NonConvexMeshOnAMovingBodyCollidesAsItsHull) {
+  ground();
+  Object* c = make("Cube", {0, 3, 0});
+  body(c);
+  std::vector<Vec3> corners;
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) corners.push_back({x, y, z});
+  c->addComponent<MeshCollider>()->setMesh(corners, {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                                                     2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7});
+  run(2.0);
+  EXPECT_NEAR(c->transform.position().y, 1.0f, 0.05f);
 }
 
 // ---------------------------------------------------------------- joints
@@ -510,6 +584,9 @@ TEST_F(PhysicsTest, HingeToTheWorldSwingsAboutItsAnchor) {
     EXPECT_NEAR(glm::distance(bob->transform.position(), Vec3(0, 5, 0)), 2, 0.03f);
   }
   EXPECT_LT(lowest, 3.1f) << "it swung down through the bottom";
+  bob->getComponent<Rigidbody>()->setVelocity({0, 0, 3});
+  run(0.5);
+  EXPECT_NEAR(bob->transform.position().z, 0, 0.02f) << "a hinge turns about its axis only";
 }
 
 // ---------------------------------------------------------------- taking part

@@ -103,7 +103,6 @@ struct BodyEntry {
   std::vector<ColliderEntry*> arriving;  // to be added at the next flush
   bool direct = false;       // the single part's shape is the body's shape
   bool needsRebuild = false; // parts left or changed: rebuild the compound from scratch
-  bool massDirty = false;    // settings changed: mass, inertia and flags again
   bool builtDynamic = false;
   btVector3 com{0, 0, 0};    // centre of mass in the object's unscaled frame
   Vec3 scale{1};             // lossy scale of the object
@@ -113,7 +112,7 @@ struct BodyEntry {
   uint64_t revision = 0;     // changes whenever joint frames must be rebuilt
   Host host;
 
-  bool dirty() const { return needsRebuild || massDirty || !arriving.empty(); }
+  bool dirty() const { return needsRebuild || !arriving.empty(); }
   btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), com); }
   // The object's world placement from the simulated body.
   btTransform objectTransform() const { return body->getWorldTransform() * comOffset().inverse(); }
