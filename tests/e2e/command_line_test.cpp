@@ -73,4 +73,29 @@ TEST(CommandLine, LogFileHoldsTheRunsLines) {
   EXPECT_NE(all.find("screen ratio"), std::string::npos) << all;
 }
 
+TEST(CommandLine, LingerLetsTheLoseSequenceReloadTheScene) {
+  testing_support::TempDir dir;
+  auto log = dir.path() / "run.log";
+  const std::string far = std::string(DRAWGUARD_ASSET_DIR) + "/solutions/Level 1.json";
+  Outcome o = runTool("run --level 2 --stroke '" + far + "' --linger 5 --log '" + log.string() + "'");
+  ASSERT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("result: lose level=2"), std::string::npos) << o.out;
+  std::ifstream in(log);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t first = all.find("screen ratio");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(all.find("screen ratio", first + 1), std::string::npos) << "no second load of the scene:\n" << all;
+}
+
+TEST(CommandLine, ScreenSizeReachesTheGame) {
+  testing_support::TempDir dir;
+  auto log = dir.path() / "run.log";
+  Outcome o = runTool("run --level 1 --max-seconds 0.5 --screen 1080x2340 --log '" + log.string() + "'");
+  ASSERT_EQ(o.status, 0) << o.out;
+  std::ifstream in(log);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "2screen ratio");
+}
+
 }  // namespace
