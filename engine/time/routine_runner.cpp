@@ -78,6 +78,14 @@ void RoutineRunner::kill(Entry& e) {
 }
 
 void RoutineRunner::update() {
+  sweep([this](const Entry& e) { return ready(e); });
+}
+
+void RoutineRunner::endOfFrame() {
+  sweep([](const Entry& e) { return e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame; });
+}
+
+void RoutineRunner::sweep(const std::function<bool(const Entry&)>& due) {
   ++depth_;
   // Routines started during this pass already ran to their first wait.
   const size_t n = entries_.size();
@@ -85,20 +93,7 @@ void RoutineRunner::update() {
     Entry& e = *entries_[i];
     if (e.dead) continue;
     if (ownerLost(e)) { kill(e); continue; }
-    if (ready(e)) resume(e);
-  }
-  --depth_;
-  if (depth_ == 0) compact();
-}
-
-void RoutineRunner::endOfFrame() {
-  ++depth_;
-  const size_t n = entries_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Entry& e = *entries_[i];
-    if (e.dead) continue;
-    if (ownerLost(e)) { kill(e); continue; }
-    if (e.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame) resume(e);
+    if (due(e)) resume(e);
   }
   --depth_;
   if (depth_ == 0) compact();

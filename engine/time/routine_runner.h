@@ -3,6 +3,7 @@
 // A routine with an owner stops when the owner is destroyed or its object is
 // no longer active in the hierarchy; one without an owner (started from the
 // dispatcher, say) runs until it ends, across scene loads.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ class RoutineRunner {
   bool ownerLost(const Entry& e) const;
   bool ready(const Entry& e) const;
   void kill(Entry& e);
+  // Resumes every live entry that `due` accepts; drops those whose owner is gone.
+  void sweep(const std::function<bool(const Entry&)>& due);
   void compact();
 
   const Clock& clock_;

@@ -15,6 +15,11 @@ struct Outcome {
   std::string out;
 };
 
+std::string readAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 Outcome runTool(const std::string& args) {
   std::string cmd = std::string("'") + DRAWGUARD_BINARY + "' " + args + " 2>&1";
   Outcome o{-1, {}};
@@ -68,8 +73,7 @@ TEST(CommandLine, LogFileHoldsTheRunsLines) {
   auto log = dir.path() / "run.log";
   Outcome o = runTool("run --level 1 --max-seconds 1 --log '" + log.string() + "'");
   ASSERT_EQ(o.status, 0) << o.out;
-  std::ifstream in(log);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all = readAll(log);
   EXPECT_NE(all.find("screen ratio"), std::string::npos) << all;
 }
 
@@ -80,8 +84,7 @@ TEST(CommandLine, LingerLetsTheLoseSequenceReloadTheScene) {
   Outcome o = runTool("run --level 2 --stroke '" + far + "' --linger 5 --log '" + log.string() + "'");
   ASSERT_EQ(o.status, 0) << o.out;
   EXPECT_NE(o.out.find("result: lose level=2"), std::string::npos) << o.out;
-  std::ifstream in(log);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all = readAll(log);
   size_t first = all.find("screen ratio");
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(all.find("screen ratio", first + 1), std::string::npos) << "no second load of the scene:\n" << all;
