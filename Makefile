@@ -14,8 +14,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Opens the game window; without a display drawguard says so and plays level 1
+# headless. Extra flags: make play PLAY_ARGS="--level 2 --size 720x1280".
+PLAY_ARGS ?=
 play: build
-	@$(BUILD)/app/drawguard play
+	@$(BUILD)/app/drawguard play $(PLAY_ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

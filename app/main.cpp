@@ -3,6 +3,7 @@
 
 #include "play_command.h"
 #include "run_command.h"
+#include "screenshot_command.h"
 #include "sdk/services/api_manager.h"
 #include "verify_command.h"
 
@@ -17,9 +18,26 @@ int main(int argc, char** argv) {
   PlayOptions play;
   auto* playCmd = app.add_subcommand("play", "Play the game in a window");
   playCmd->add_option("--size", play.size, "Window size WxH in pixels")->capture_default_str();
-  playCmd->add_option("--data-dir", play.dataDir, "Folder for stored settings and other data");
+  playCmd->add_option("--data-dir", play.dataDir,
+                      "Folder for stored settings and other data (default: $XDG_DATA_HOME/drawguard, "
+                      "else ~/.local/share/drawguard)");
   playCmd->add_option("--scene", play.scene, "Scene to open")->capture_default_str();
   playCmd->add_option("--level", play.level, "Start at this level");
+  playCmd->footer(
+      "Without a display it says so and runs the level headless instead.\n"
+      "Keys: F5 saves the last stroke drawn as stroke-<n>.json in the data folder\n"
+      "(points in pixels of the 720x1280 design screen; replay it with `drawguard run --stroke FILE`).");
+
+  ScreenshotOptions shot;
+  auto* shotCmd = app.add_subcommand("screenshot", "Draw one frame of a level into a PNG file (needs a display; Xvfb will do)");
+  shotCmd->add_option("--level", shot.level, "Level number to load (Level/Level N)")->capture_default_str();
+  shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+  shotCmd->add_option("--stroke", shot.strokeFile, "Stroke file to replay as touch 0 up to the picture");
+  shotCmd->add_option("--at", shot.at, "Game seconds into the level at which to take the picture")
+      ->capture_default_str();
+  shotCmd->add_option("--size", shot.size, "Window size WxH in pixels")->capture_default_str();
+  shotCmd->add_option("--data-dir", shot.dataDir,
+                      "Folder for stored settings and other data (default: a temporary folder, removed afterwards)");
 
   RunOptions run;
   auto* runCmd = app.add_subcommand("run", "Play one attempt without a window and print its result line");
@@ -54,5 +72,6 @@ int main(int argc, char** argv) {
   if (playCmd->parsed()) return playCommand(play);
   if (runCmd->parsed()) return runCommand(run);
   if (verifyCmd->parsed()) return verifyCommand(verify);
+  if (shotCmd->parsed()) return screenshotCommand(shot);
   return 0;
 }

@@ -1,5 +1,8 @@
 #pragma once
-// `drawguard play`: the game in a window.
+// `drawguard play`: the game in a window, with real frame time, sound when
+// there is an audio device, and F5 saving the last stroke drawn as a stroke
+// file in the data folder. Without a display it says so and runs the level
+// headless instead.
 #include <string>
 
 struct PlayOptions {

@@ -8,6 +8,8 @@ enum class Key : int {
   Return = '\r',
   Escape = 27,
   Space = ' ',
+  // Function keys, consecutive from F1 (desktop only: developer shortcuts).
+  F1 = 0x100, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
 // 'A' and 'a' are the same key.

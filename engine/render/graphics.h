@@ -5,6 +5,7 @@
 // headless runs work.
 #include <memory>
 
+#include "engine/render/image.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual void render(World& world) = 0;
+  // The last frame drawn, as pixels (top row first); false when this backend cannot read it back.
+  virtual bool readPixels(RgbaImage& /*out*/) { return false; }
 };
 
 class Graphics : public Service {

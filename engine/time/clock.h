@@ -12,6 +12,7 @@ struct Clock {
   float frameDelta = 0;   // seconds of the current frame
   long frameCount = 0;
   bool inFixedStep = false;
+  int targetFrameRate = 0;  // frames per second a windowed loop aims at; 0 = as fast as it runs
 
   float deltaTime() const { return inFixedStep ? kFixedStep : frameDelta; }
   double now() const { return inFixedStep ? fixedTime : time; }

@@ -1,0 +1,120 @@
+#include "screenshot_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/assets/fields.h"
+#include "engine/assets/stroke_file.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/platform/png_writer.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window/sdl_window.h"
+#include "engine/platform/window/stroke_recorder.h"
+#include "engine/render/gl/gl_offscreen.h"
+#include "engine/scene/world.h"
+#include "engine/store/settings.h"
+#include "run_command.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+int usageFault(const std::string& message) {
+  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
+  return 2;
+}
+
+int failure(const std::string& message) {
+  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
+  return 1;
+}
+
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / fmt::format("drawguard-shot-{:x}{:x}", rd(), rd());
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+int screenshotCommand(const ScreenshotOptions& options) {
+  if (options.level < 1) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
+  if (options.out.empty()) return usageFault("--out FILE.png is required");
+  if (!(options.at >= 0)) return usageFault("--at must be 0 or more seconds");
+  int width = 0, height = 0;
+  if (!parseScreenSize(options.size, width, height))
+    return usageFault(fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
+  std::optional<engine::StrokeFile> stroke;
+  if (!options.strokeFile.empty()) {
+    try {
+      stroke = engine::loadStrokeFile(options.strokeFile);
+    } catch (const engine::AssetError& e) {
+      return usageFault(e.what());
+    }
+  }
+
+  std::string error;
+  engine::WindowSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.hidden = true;
+  settings.vsync = false;
+  auto window = engine::SdlWindow::open(settings, error);
+  if (!window) return failure(error + "; a screenshot needs a display (under CI: xvfb-run drawguard screenshot ...)");
+
+  std::optional<ScratchFolder> scratch;
+  if (options.dataDir.empty()) scratch.emplace();
+  engine::WorldConfig config;
+  config.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
+  config.seed = 1;
+  engine::World world(config);
+  std::optional<engine::GlOffscreenTarget> target;
+  try {
+    window->attach(world);
+    const auto& screen = world.service<engine::Screen>();
+    target.emplace(screen.width(), screen.height());
+  } catch (const std::runtime_error& e) {
+    return failure(e.what());
+  }
+  target->bind();
+
+  auto& stored = world.service<engine::Settings>();
+  stored.setInt("game_res_level", options.level);
+  stored.setInt("LevelTextUi", options.level);
+  if (!world.loadAsset("Level/Level " + std::to_string(options.level)) || !world.loadSceneNow("Game")) {
+    for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+    return 2;
+  }
+  const auto& screen = world.service<engine::Screen>();
+  if (stroke)
+    world.service<engine::Input>().addSource(std::make_unique<engine::ScriptedInput>(
+        engine::strokeReplaySamples(*stroke, static_cast<float>(screen.width()), static_cast<float>(screen.height()))));
+
+  // At least one frame, so that something has been drawn.
+  do {
+    world.frame(kFrameTime);
+  } while (world.clock().time < options.at - 1e-9);
+  if (!world.assetErrors().empty()) {
+    for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+    return 2;
+  }
+
+  const engine::RgbaImage image = engine::readFramebuffer(target->width(), target->height());
+  if (!engine::writePng(options.out, image, &error)) return failure(error);
+  std::printf("wrote %s (%dx%d, level %d at %.2f s)\n", options.out.c_str(), image.width, image.height,
+              options.level, world.clock().time);
+  return 0;
+}

@@ -1,0 +1,123 @@
+#include "engine/ui/sprite.h"
+
+#include <mutex>
+
+#include "engine/assets/asset_db.h"
+#include "engine/platform/image_loader.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kMemoryPrefix = "memory:";
+
+// Pictures made in code, by their "memory:N" name, while any sprite holds them.
+struct MemorySprites {
+  std::mutex mutex;
+  std::map<std::string, std::weak_ptr<const RgbaImage>, std::less<>> images;
+  uint64_t next = 1;
+};
+
+MemorySprites& memorySprites() {
+  static MemorySprites table;
+  return table;
+}
+
+ImageRef findMemorySprite(std::string_view name) {
+  auto& table = memorySprites();
+  std::lock_guard lock(table.mutex);
+  auto it = table.images.find(name);
+  return it == table.images.end() ? nullptr : it->second.lock();
+}
+
+}  // namespace
+
+Sprite Sprite::fromImage(ImageRef image) {
+  if (!image) return {};
+  auto& table = memorySprites();
+  std::string name;
+  {
+    std::lock_guard lock(table.mutex);
+    std::erase_if(table.images, [](const auto& e) { return e.second.expired(); });
+    name = std::string(kMemoryPrefix) + std::to_string(table.next++);
+    table.images.emplace(name, image);
+  }
+  Sprite s(std::move(name));
+  s.image_ = std::move(image);
+  return s;
+}
+
+Sprite Sprite::fromImage(RgbaImage image) {
+  if (image.version == 0) image.version = newImageVersion();
+  return fromImage(std::make_shared<const RgbaImage>(std::move(image)));
+}
+
+ImageRef Sprite::image(World& world) const {
+  if (!image_ && !path_.empty()) image_ = world.service<SpriteCache>().get(path_);
+  return image_;
+}
+
+ImageRef SpriteCache::get(const std::string& path) {
+  std::string error;
+  const bool known = failures_.count(path) > 0;
+  ImageRef image = get(path, error);
+  if (!image && !known) world_.log().warning("sprite " + path + ": " + error);
+  return image;
+}
+
+ImageRef SpriteCache::get(const std::string& path, std::string& error) {
+  if (path.starts_with(kMemoryPrefix)) {
+    ImageRef image = findMemorySprite(path);
+    if (!image) error = "no picture of that name is alive";
+    return image;
+  }
+  if (auto it = images_.find(path); it != images_.end()) return it->second;
+  if (auto it = failures_.find(path); it != failures_.end()) {
+    error = it->second;
+    return nullptr;
+  }
+  if (!AssetDb::safePath(path)) {
+    error = "not a path inside the asset folder";
+  } else {
+    const auto base = world_.config().assetRoot / path;
+    std::error_code ec;
+    std::filesystem::path file;
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+      auto candidate = base;
+      candidate += ext;
+      if (std::filesystem::is_regular_file(candidate, ec)) {
+        file = candidate;
+        break;
+      }
+    }
+    if (file.empty()) {
+      error = "no picture file (tried .png, .jpg, .jpeg)";
+    } else if (DecodedImage decoded = loadImageFile(file)) {
+      auto image = std::make_shared<const RgbaImage>(std::move(*decoded.image));
+      images_.emplace(path, image);
+      return image;
+    } else {
+      error = decoded.error;
+    }
+  }
+  failures_.emplace(path, error);
+  return nullptr;
+}
+
+void FieldCodec<Sprite>::read(const Json& j, Sprite& v, Fields&, const std::string& p) {
+  if (j.is_null()) {
+    v = {};
+    return;
+  }
+  if (!j.is_string()) fieldError(p, "expected a sprite path like \"sprites/coin\", or null");
+  Sprite s(j.get<std::string>());
+  if (s.empty()) fieldError(p, "empty sprite path (use null for none)");
+  if (World* world = World::current()) {
+    std::string error;
+    if (!world->service<SpriteCache>().get(s.path(), error))
+      fieldError(p, "sprite '" + s.path() + "': " + error);
+  }
+  v = std::move(s);
+}
+
+}  // namespace engine
