@@ -1,0 +1,12 @@
+#pragma once
+// Spins its object about its own vertical (local y) axis at `speed` degrees
+// per second of game time, in every game state.
+#include "engine/assets/fields.h"
+
+class Rotate : public engine::Component {
+ public:
+  float speed = 1;
+
+  void fields(engine::Fields& f) override { f("speed", speed); }
+  void onFrame() override;
+};

@@ -1,0 +1,3 @@
+#include "hazards/rotate_bar.h"
+
+DRAWGUARD_COMPONENT(RotateBar)

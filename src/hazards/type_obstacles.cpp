@@ -1,0 +1,3 @@
+#include "hazards/type_obstacles.h"
+
+DRAWGUARD_COMPONENT(TypeObstacles)
