@@ -1,0 +1,161 @@
+// The desktop's device utility: locale, advertising id, and the
+// "com.vexra.plugin.util.DeviceUtil" class that answers through a proxy.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+#include "platform/desktop/desktop_common.h"
+#include "platform/desktop/desktop_plugin.h"
+
+namespace desktop {
+
+namespace {
+
+bool allLetters(std::string_view s) {
+  for (char c : s)
+    if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+bool allAlnum(std::string_view s) {
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool isUuid(std::string_view s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+std::string makeUuid() {
+  std::random_device rd;
+  unsigned char b[16];
+  for (size_t i = 0; i < 16; i += 4) {
+    const unsigned int v = rd();
+    for (size_t k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(v >> (8 * k));
+  }
+  b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
+  b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
+  char text[37];
+  std::snprintf(text, sizeof(text), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return text;
+}
+
+// One advertising-id file per installation; two questions at once must not make two ids.
+std::mutex& advertisingIdMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+DesktopLocale parseLocale(std::string_view value) {
+  const DesktopLocale fallback{kDefaultLanguage, kDefaultCountry};
+  std::string_view v = value;
+  if (size_t cut = v.find_first_of(".@"); cut != std::string_view::npos) v = v.substr(0, cut);
+  if (v.empty() || v == "C" || v == "POSIX") return fallback;
+  std::string_view language = v, country;
+  if (size_t underscore = v.find('_'); underscore != std::string_view::npos) {
+    language = v.substr(0, underscore);
+    country = v.substr(underscore + 1);
+    if (country.size() < 2 || country.size() > 3 || !allAlnum(country)) return fallback;
+  }
+  if (language.size() < 2 || language.size() > 3 || !allLetters(language)) return fallback;
+  return {lower(language), lower(country)};
+}
+
+DesktopLocale localeFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return parseLocale(value);
+  return parseLocale("");
+}
+
+std::string advertisingId(const std::filesystem::path& dataDir) {
+  std::lock_guard lock(advertisingIdMutex());
+  const std::filesystem::path file = dataDir / kAdvertisingIdFile;
+  {
+    std::ifstream in(file);
+    std::string stored;
+    if (in && std::getline(in, stored) && isUuid(stored)) return stored;
+  }
+  const std::string made = makeUuid();
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  const std::filesystem::path temporary = dataDir / (std::string(kAdvertisingIdFile) + ".tmp");
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << made << '\n';
+  }
+  std::filesystem::rename(temporary, file, ec);  // a failure leaves an id for this run only
+  return made;
+}
+
+namespace {
+
+// "com.vexra.plugin.util.DeviceUtil", made with (activity, IFGetCountry proxy).
+class DeviceUtil : public engine::NativeObject {
+ public:
+  static constexpr const char* kName = "com.vexra.plugin.util.DeviceUtil";
+
+  DeviceUtil(std::filesystem::path dataDir, engine::NativeObjectRef callback)
+      : NativeObject(kName), dataDir_(std::move(dataDir)), callback_(std::move(callback)) {}
+
+  engine::NativeResult call(std::string_view method, const engine::NativeArgs& args) override {
+    if (method == "getCountryCode") {
+      if (!engine::argBool(args, 0)) return engine::NativeResult::failure("getCountryCode takes one boolean");
+      const std::string country = localeFromEnvironment().country;
+      answer(country);
+      return engine::NativeResult::success();
+    }
+    if (method == "getLanguageCode") return engine::NativeResult::success(localeFromEnvironment().language);
+    if (method == "getAdsIdentify") {
+      threads_.start([callback = callback_, dataDir = dataDir_] {
+        callback->call("ongetCountry", {advertisingId(dataDir)});
+      });
+      return engine::NativeResult::success();
+    }
+    return noSuchMethod(method);
+  }
+
+ private:
+  void answer(std::string text) {
+    threads_.start([callback = callback_, text = std::move(text)] { callback->call("ongetCountry", {text}); });
+  }
+
+  std::filesystem::path dataDir_;
+  engine::NativeObjectRef callback_;
+  AnswerThreads threads_;  // last: joined before the members above go
+};
+
+[[maybe_unused]] const bool registered = [] {
+  engine::NativeClass c;
+  c.construct = [](const engine::NativeArgs& args) -> engine::NativeResult {
+    const std::filesystem::path dataDir = activityDataDir(engine::argObject(args, 0));
+    engine::NativeObjectRef callback = engine::argObject(args, 1);
+    if (dataDir.empty()) return engine::NativeResult::failure("DeviceUtil needs the current activity");
+    if (!callback) return engine::NativeResult::failure("DeviceUtil needs an IFGetCountry callback");
+    return engine::NativeResult::success(engine::NativeObjectRef(std::make_shared<DeviceUtil>(dataDir, callback)));
+  };
+  engine::NativeBridge::registerClass(DeviceUtil::kName, std::move(c));
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace desktop

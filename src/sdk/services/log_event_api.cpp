@@ -1,0 +1,404 @@
+#include "sdk/services/log_event_api.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_res.h"
+#include "core/player_prefs_util.h"
+#include "engine/net/url_encode.h"
+#include "engine/scene/world.h"
+#include "sdk/services/api_manager.h"
+#include "sdk/services/app_config.h"
+#include "sdk/services/game_helper.h"
+#include "sdk/services/sdk_util.h"
+
+using vexra::sdk::AppConfig;
+using vexra::sdk::GameRes;
+using vexra::sdk::PlayerPrefsUtil;
+using vexra::sdk::SdkUtil;
+
+namespace Myapi {
+
+namespace {
+
+constexpr std::string_view kSeparator = ";s;";
+
+std::shared_ptr<LogEventApi>& held() {
+  static std::shared_ptr<LogEventApi> instance;
+  return instance;
+}
+
+// The uploader's own lines, written as they are.
+void debugLine(const std::string& line) {
+  if (engine::World* world = engine::World::current()) world->log().info(line);
+}
+
+std::string bodyText(const nlohmann::ordered_json& body) {
+  const std::string dumped = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  out.reserve(dumped.size());
+  for (char c : dumped) {  // a ';' can only stand inside a string here
+    if (c == ';') out += "\\u003b";
+    else out += c;
+  }
+  return out;
+}
+
+template <class Int>
+bool parseWhole(std::string_view text, Int& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- names
+
+std::string toString(MyEventLog value) {
+  switch (value) {
+    case MyEventLog::login: return "login";
+    case MyEventLog::logLevel: return "logLevel";
+    case MyEventLog::logResource: return "logResource";
+    case MyEventLog::logSessionMode: return "logSessionMode";
+    case MyEventLog::logAd: return "logAd";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+std::string toString(LevelPassStatus value) {
+  static constexpr const char* kNames[] = {"Play", "PlayBonus", "PlayAgain", "Skip", "Win", "Lose", "EndBonus"};
+  const int i = static_cast<int>(value);
+  return i >= 0 && i < 7 ? kNames[i] : std::to_string(i);
+}
+
+std::string toString(AdsTypeLog value) {
+  switch (value) {
+    case AdsTypeLog::Interstitial: return "Interstitial";
+    case AdsTypeLog::Reward: return "Reward";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+std::string toString(TypeDif value) {
+  switch (value) {
+    case TypeDif::Easy: return "Easy";
+    case TypeDif::Normal: return "Normal";
+    case TypeDif::Hard: return "Hard";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+// ---------------------------------------------------------------- records
+
+std::string ObjectLog::toString() const {
+  std::string out = std::to_string(logId);
+  out += kSeparator;
+  out += std::to_string(tryCount);
+  out += kSeparator;
+  out += url;
+  out += kSeparator;
+  out += jsonData;
+  return out;
+}
+
+bool ObjectLog::fromData(std::string_view sdata) {
+  std::string_view parts[4];
+  size_t count = 0, start = 0;
+  while (true) {
+    const size_t at = sdata.find(kSeparator, start);
+    const std::string_view part = sdata.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    if (count == 4) return false;
+    parts[count++] = part;
+    if (at == std::string_view::npos) break;
+    start = at + kSeparator.size();
+  }
+  if (count != 4) return false;
+  std::int64_t id = 0;
+  std::int32_t tries = 0;
+  if (!parseWhole(parts[0], id) || !parseWhole(parts[1], tries)) return false;
+  logId = id;
+  tryCount = tries;
+  url = std::string(parts[2]);
+  jsonData = std::string(parts[3]);
+  return true;
+}
+
+// ---------------------------------------------------------------- the uploader
+
+LogEventApi::LogEventApi(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+LogEventApi& LogEventApi::Instance() {
+  std::shared_ptr<LogEventApi>& instance = held();
+  engine::World* world = engine::World::current();
+  const std::filesystem::path dir = world ? world->dataDir() : std::filesystem::path();
+  if (!instance || (world && instance->dataDir_ != dir)) {
+    instance.reset(new LogEventApi(dir));
+    instance->readLog();
+  }
+  return *instance;
+}
+
+void LogEventApi::ResetInstance() { held().reset(); }
+
+void LogEventApi::logLogin() {
+  GameHelper* helper = GameHelper::Instance();
+  nlohmann::ordered_json body;
+  body["country"] = helper ? helper->countryCode : "";
+  const std::string text = bodyText(body);
+  debugLine("logLogin:=" + text);
+  LogEvent(MyEventLog::login, text);
+}
+
+void LogEventApi::logLevel(int lv, TypeDif typeDif, LevelPassStatus passLevelStatus, const std::string& where) {
+  nlohmann::ordered_json body;
+  body["level"] = lv;
+  body["levelDifficulty"] = toString(typeDif);
+  body["duration"] = std::to_string(static_cast<long long>(GameRes::duarationPlayLv));
+  body["passLevelStatus"] = toString(passLevelStatus);
+  body["where"] = where;
+  const std::string text = bodyText(body);
+  debugLine("loglevel:=" + text);
+  LogEvent(MyEventLog::logLevel, text);
+}
+
+void LogEventApi::logResource(int lv, const std::string& flowtype, const std::string& itemtype, int itemid,
+                              const std::string& currency, int amount, int vaB, int vaA, const std::string& des) {
+  nlohmann::ordered_json body;
+  body["level"] = lv;
+  body["flowType"] = flowtype;
+  body["itemType"] = itemtype;
+  body["itemId"] = itemid;
+  body["currency"] = currency;
+  body["amount"] = amount;
+  body["valueBefore"] = vaB;
+  body["valueAfter"] = vaA;
+  body["dictionaryDetail"] = des;
+  const std::string text = bodyText(body);
+  debugLine("logresource:=" + text);
+  LogEvent(MyEventLog::logResource, text);
+}
+
+void LogEventApi::logSessionMode(int lv, const std::string& mode, std::int64_t startTime, std::int64_t endTime,
+                                 int duration) {
+  nlohmann::ordered_json body;
+  body["level"] = lv;
+  body["mode"] = mode;
+  body["startTime"] = startTime;
+  body["endTime"] = endTime;
+  body["duration"] = duration;
+  const std::string text = bodyText(body);
+  debugLine("logsession:=" + text);
+  LogEvent(MyEventLog::logSessionMode, text);
+}
+
+void LogEventApi::LogAds(AdsTypeLog typeLog, const std::string& where) {
+  nlohmann::ordered_json body;
+  body["level"] = GameRes::Level();
+  body["typeAd"] = toString(typeLog);
+  body["where"] = where;
+  body["count"] = PlayerPrefsUtil::Instance().getInt("gameResCountAds", 1);
+  const std::string text = bodyText(body);
+  debugLine("logads:=" + text);
+  LogEvent(MyEventLog::logAd, text);
+}
+
+std::string LogEventApi::getbaseParam(MyEventLog eventlog) const {
+  GameHelper* helper = GameHelper::Instance();
+  std::string deviceId;
+  std::string country;
+  if (helper) {
+    deviceId = helper->AdsIdentify.size() >= 3 ? helper->AdsIdentify : helper->deviceid;
+    country = helper->countryCode;
+  } else {
+    deviceId = GameHelper::deviceUniqueIdentifier();
+  }
+  std::string url = ApiManager::urlLogEvent() + toString(eventlog) + "?";
+  url += "gameid=" + std::to_string(AppConfig::gameID);
+  url += "&deviceid=" + engine::urlEncode(deviceId);
+  url += "&version=" + std::to_string(AppConfig::verapp);
+  url += "&platform=" + engine::urlEncode(platform);
+  url += "&country=" + engine::urlEncode(country);
+  url += "&createTime=" + std::to_string(SdkUtil::systemCurrentMiliseconds() / 1000);
+  return url;
+}
+
+bool LogEventApi::isDelivered(bool success, const std::string& text) {
+  return success && text.find("\"status\":1") != std::string::npos;
+}
+
+void LogEventApi::post(const std::string& url, const std::string& jsonData,
+                       std::function<void(bool, std::string)> done) {
+  ApiManager* manager = ApiManager::Instance();
+  if (!manager) {
+    SdkUtil::logE("LogEvent: no ApiManager, post not sent");
+    done(false, "no ApiManager");
+    return;
+  }
+  manager->postRequest(url, jsonData, std::move(done));
+}
+
+void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
+  const std::string url = getbaseParam(eventLog);
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  post(url, jsonData, [weak, url, jsonData](bool success, std::string text) {
+    std::shared_ptr<LogEventApi> self = weak.lock();
+    if (!self) return;
+    if (isDelivered(success, text)) {
+      debugLine("LogEvent new ok");
+      self->pushMemLog();
+    } else {
+      debugLine("LogEvent new err");
+      self->listQueueLog.push_back(self->saveLog(url, jsonData));
+    }
+  });
+}
+
+namespace {
+
+// Held by a resend's callback: when the callback is dropped without having
+// run (its request died), the chain it belonged to is released.
+class ChainHold {
+ public:
+  ChainHold(std::weak_ptr<LogEventApi> api, std::function<void(LogEventApi&)> release)
+      : api_(std::move(api)), release_(std::move(release)) {}
+  ChainHold(const ChainHold&) = delete;
+  ChainHold& operator=(const ChainHold&) = delete;
+  ~ChainHold() {
+    if (auto s = api_.lock()) release_(*s);
+  }
+
+ private:
+  std::weak_ptr<LogEventApi> api_;
+  std::function<void(LogEventApi&)> release_;
+};
+
+}  // namespace
+
+void LogEventApi::LogEvent(const std::shared_ptr<ObjectLog>& oblog) {
+  if (!oblog) return;
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  resendInFlight_ = true;
+  const std::uint64_t generation = ++chainGeneration_;
+  auto hold = std::make_shared<ChainHold>(weak, [generation](LogEventApi& api) { api.releaseChain(generation); });
+  post(oblog->url, oblog->jsonData, [weak, oblog, hold, generation](bool success, std::string text) {
+    std::shared_ptr<LogEventApi> self = weak.lock();
+    if (!self) return;
+    self->releaseChain(generation);
+    if (isDelivered(success, text)) {
+      debugLine("LogEvent try ok");
+      self->removeLogwhenLogOkOrOvertime(oblog);
+      self->pushMemLog();
+    } else {
+      debugLine("LogEvent try err");
+    }
+  });
+}
+
+void LogEventApi::releaseChain(std::uint64_t generation) {
+  if (chainGeneration_ == generation) resendInFlight_ = false;
+}
+
+void LogEventApi::pushMemLog() {
+  if (listQueueLog.empty()) return;
+  if (resendInFlight_) return;  // the running chain sends the next record itself
+  debugLine("pushMemLog");
+  std::shared_ptr<ObjectLog> first = listQueueLog.front();
+  first->tryCount += 1;
+  saveListLog();
+  LogEvent(first);
+}
+
+std::shared_ptr<ObjectLog> LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
+  auto record = std::make_shared<ObjectLog>();
+  record->logId = SdkUtil::systemCurrentMiliseconds();
+  record->url = url;
+  record->jsonData = jsonData;
+  record->tryCount = 0;
+  std::vector<const ObjectLog*> records;
+  for (const auto& r : listQueueLog) records.push_back(r.get());
+  records.push_back(record.get());
+  writeFile(records);
+  return record;
+}
+
+void LogEventApi::saveListLog() {
+  std::vector<const ObjectLog*> records;
+  for (const auto& r : listQueueLog) records.push_back(r.get());
+  writeFile(records);
+}
+
+void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
+  std::string text;
+  for (const ObjectLog* r : records) {
+    text += r->toString();
+    text += '\n';
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  const std::string file = filePath().string();
+  const std::string temporary = file + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SdkUtil::logE("log.dat not written: " + std::string(std::strerror(errno)));
+    return;
+  }
+  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  ::close(fd);
+  if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    SdkUtil::logE("log.dat not written: " + std::string(std::strerror(written ? errno : savedErrno)));
+    ::unlink(temporary.c_str());
+    return;
+  }
+  // The rename itself reaches the disk with the folder.
+  if (const int dir = ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void LogEventApi::readLog() {
+  std::ifstream in(filePath(), std::ios::binary);
+  if (!in) return;
+  listQueueLog.clear();
+  const std::int64_t now = SdkUtil::systemCurrentMiliseconds();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    debugLine("readlog: memog=" + line);
+    auto record = std::make_shared<ObjectLog>();
+    if (!record->fromData(line)) continue;
+    if (record->tryCount >= kDropTryCount && now - record->logId > kDropAgeMs) continue;
+    debugLine("readlog: add lis");
+    listQueueLog.push_back(std::move(record));
+  }
+}
+
+void LogEventApi::removeLogwhenLogOkOrOvertime(const std::shared_ptr<ObjectLog>& log) {
+  std::erase(listQueueLog, log);
+  saveListLog();
+}
+
+}  // namespace Myapi

@@ -1,0 +1,129 @@
+#pragma once
+// The event log uploader: reports game events to the maker's log server.
+//
+// Each event is one form POST (through Myapi::ApiManager) to
+//   <ApiManager::urlLogEvent()><kind>?gameid=1003&deviceid=..&version=101&platform=ANDROID&country=..&createTime=<s>
+// with a small JSON body. A post counts as delivered only when the helper
+// reports success and the answer contains "status":1 exactly (no space).
+// A new event that is not delivered is queued: in memory and in the file
+// <data folder>/log.dat, one record a line,
+//   <logId>;s;<tryCount>;s;<url>;s;<jsonData>
+// (logId = milliseconds since 1970 when it was queued). Queued records are
+// resent one at a time, oldest first: after each delivered post and when
+// pushMemLog() is called (by the SDK manager, shortly after start). A resend
+// counts its attempt in the file before it is sent, so a crash cannot hide
+// it; a delivered resend removes its record and sends the next one.
+// Records with four or more attempts that are older than 72 hours are
+// dropped when the queue is loaded.
+//
+// The file is always replaced whole, through a temporary file that is synced
+// and renamed over it, so that a crash at any moment leaves either the old
+// queue or the new one, never a torn file. Lines that do not read as a record
+// are skipped (and disappear at the next rewrite).
+//
+// Query values are percent-encoded and bodies are real JSON with every string
+// escaped; a ";" inside a string is written as \u003b, so that no body can
+// contain the file's field separator and every record survives a restart.
+//
+// Only one resend chain runs at a time: a pushMemLog while a resend is in
+// flight is skipped (the running chain goes on to the next record itself).
+// If the request dies without an answer (its helper was destroyed), the chain
+// is released so that the next trigger starts a new one.
+//
+// The uploader is a plain object made on first use. It belongs to the data
+// folder it loaded its queue from: when the running world uses another folder
+// (another installation, as in tests), Instance() starts a fresh uploader
+// there. ResetInstance() drops it, as a new start of the process would.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Myapi {
+
+enum class MyEventLog { login = 0, logLevel = 1, logResource = 3, logSessionMode = 4, logAd = 5 };
+enum class LevelPassStatus { Play = 0, PlayBonus = 1, PlayAgain = 2, Skip = 3, Win = 4, Lose = 5, EndBonus = 6 };
+enum class AdsTypeLog { Interstitial = 0, Reward = 1 };
+enum class TypeDif { Easy = 0, Normal = 1, Hard = 2 };
+
+std::string toString(MyEventLog value);
+std::string toString(LevelPassStatus value);
+std::string toString(AdsTypeLog value);
+std::string toString(TypeDif value);
+
+// One queued record.
+struct ObjectLog {
+  std::int64_t logId = 0;  // when it was queued, milliseconds since 1970 (UTC)
+  std::string url;         // the complete URL of the first attempt
+  std::string jsonData;    // the body
+  std::int32_t tryCount = 0;
+
+  // "{logId};s;{tryCount};s;{url};s;{jsonData}"
+  std::string toString() const;
+  // False (this record unchanged) unless the line splits on ";s;" into exactly
+  // four parts whose first two are integers.
+  bool fromData(std::string_view sdata);
+};
+
+class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
+ public:
+  static constexpr const char* kFileName = "/log.dat";
+  // Records with at least this many attempts...
+  static constexpr int kDropTryCount = 4;
+  // ...that are older than this are dropped at load.
+  static constexpr std::int64_t kDropAgeMs = 259200000;  // 72 hours
+
+  // The uploader, made (and its queue loaded) on first use.
+  static LogEventApi& Instance();
+  // Forgets the uploader; the next Instance() loads the queue from the file again.
+  static void ResetInstance();
+
+  std::string platform = "ANDROID";
+  std::vector<std::shared_ptr<ObjectLog>> listQueueLog;  // oldest first
+
+  void logLogin();
+  void logLevel(int lv, TypeDif typeDif, LevelPassStatus passLevelStatus, const std::string& where);
+  void logResource(int lv, const std::string& flowtype, const std::string& itemtype, int itemid,
+                   const std::string& currency, int amount, int vaB, int vaA, const std::string& des);
+  void logSessionMode(int lv, const std::string& mode, std::int64_t startTime, std::int64_t endTime, int duration);
+  void LogAds(AdsTypeLog typeLog, const std::string& where);
+
+  // Posts a new event; queues it when it is not delivered.
+  void LogEvent(MyEventLog eventLog, const std::string& jsonData);
+  // Resends a queued record (nothing for a missing one).
+  void LogEvent(const std::shared_ptr<ObjectLog>& oblog);
+  // Resends the oldest queued record.
+  void pushMemLog();
+
+  std::string getbaseParam(MyEventLog eventlog) const;
+  // A record stamped now, written to the file after the queue; the caller queues it.
+  std::shared_ptr<ObjectLog> saveLog(const std::string& url, const std::string& jsonData);
+  // Rewrites the file from listQueueLog.
+  void saveListLog();
+  // Loads the queue from the file (dropping records past their time).
+  void readLog();
+  void removeLogwhenLogOkOrOvertime(const std::shared_ptr<ObjectLog>& log);
+
+  // The delivery rule for an outcome of the HTTP helper.
+  static bool isDelivered(bool success, const std::string& text);
+
+  std::filesystem::path filePath() const { return dataDir_.string() + kFileName; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  bool resendInFlight() const { return resendInFlight_; }
+
+ private:
+  explicit LogEventApi(std::filesystem::path dataDir);
+  void post(const std::string& url, const std::string& jsonData, std::function<void(bool, std::string)> done);
+  void writeFile(const std::vector<const ObjectLog*>& records);
+  // Ends the resend chain of this generation (a later chain is left alone).
+  void releaseChain(std::uint64_t generation);
+
+  std::filesystem::path dataDir_;
+  bool resendInFlight_ = false;
+  std::uint64_t chainGeneration_ = 0;
+};
+
+}  // namespace Myapi
