@@ -108,7 +108,14 @@ void GameMaster::ShowBanneriOSOnTop() {
   applyBannerLayout();
 }
 
-void GameMaster::applyBannerLayout() {}
+void GameMaster::applyBannerLayout() {
+  engine::RectTransform* panel = bgbanner.get();
+  if (!panel) return;
+  panel->anchorMin = banner_.anchorMin;
+  panel->anchorMax = banner_.anchorMax;
+  panel->sizeDelta = banner_.sizeDelta;
+  panel->anchoredPosition = banner_.anchoredPosition;
+}
 
 engine::Routine GameMaster::ShowBanner() { co_await engine::WaitSeconds{2}; }
 

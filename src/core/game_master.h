@@ -7,12 +7,13 @@
 #include "engine/assets/fields.h"
 #include "engine/render/camera.h"
 #include "engine/time/routine.h"
+#include "engine/ui/rect_transform.h"
 
 class GameMaster : public Singleton<GameMaster> {
  public:
   GameState gameState = GameState::MENU;
   float timer = 0;  // seconds spent in ACTION this attempt
-  engine::Ref<engine::Object> bgbanner;
+  engine::Ref<engine::RectTransform> bgbanner;  // the panel behind the banner ad
   bool isWin = false;
   engine::Ref<engine::Camera> cam1, cam2;
 

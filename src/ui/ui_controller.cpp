@@ -1,10 +1,25 @@
 #include "ui/ui_controller.h"
 
+#include <string>
+
 #include "core/game_master.h"
 #include "core/game_res.h"
+#include "core/player_data.h"
+#include "core/stage_controller.h"
+#include "core/stored_settings.h"
 #include "core/user_data.h"
+#include "draw/draw_controller.h"
+#include "engine/render/particle_effect.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/button_actions.h"
 
 DRAWGUARD_COMPONENT(UIController)
+DRAWGUARD_UI_METHOD(UIController, UpgradeUi)
+DRAWGUARD_UI_METHOD(UIController, OnButtonShop)
+DRAWGUARD_UI_METHOD(UIController, PrevLevel)
+DRAWGUARD_UI_METHOD(UIController, NextLevel)
+DRAWGUARD_UI_METHOD(UIController, SetupUiBanner)
+DRAWGUARD_UI_METHOD(UIController, DebugAddGold)
 
 using vexra::sdk::GameRes;
 
@@ -12,20 +27,51 @@ void UIController::ActiveWinUi() { startRoutine(CoActiveWinUi()); }
 void UIController::ActiveLoseUi() { startRoutine(CoActiveLoseUi()); }
 
 engine::Routine UIController::CoActiveWinUi() {
-  if (ConfetiEffect) ConfetiEffect->setActive(true);
+  if (engine::Object* confetti = ConfetiEffect.get()) {
+    confetti->setActive(true);
+    // Effects that start by themselves when shown are already running; the rest are started here.
+    for (auto* effect : confetti->getComponentsInChildren<engine::ParticleEffect>())
+      if (!effect->isPlaying()) effect->play();
+  }
   co_await engine::WaitSeconds{kResultDelay};
   if (WinUi) WinUi->setActive(true);
 }
 
 engine::Routine UIController::CoActiveLoseUi() {
   co_await engine::WaitSeconds{kResultDelay};
-  if (GameMaster* gm = GameMaster::Instance()) {
-    int lost = gm->loseCount();
-    gm->setLoseCount(lost == 0 ? 1 : lost + 1);
+  // An absent counter reads 0, so the first loss stores 1.
+  if (GameMaster* gm = GameMaster::Instance()) gm->setLoseCount(gm->loseCount() + 1);
+  else storedSettings(*this).setInt("loseCount", storedSettings(*this).getInt("loseCount", 0) + 1);
+  engine::Image* shield = BlackShield.get();
+  if (!shield) {
+    // The shield is scene data; without one the reload keeps the fade's timing.
+    co_await engine::WaitSeconds{kFadeSeconds};
+    world().loadScene("Game");
+    co_return;
   }
-  if (BlackShield) BlackShield->setActive(true);
-  co_await engine::WaitSeconds{kFadeSeconds};
-  world().loadScene("Game");
+  shield->object().setActive(true);
+  world().service<engine::Tweens>().fade(*shield, 1.0f, kFadeSeconds).onComplete([this] {
+    world().loadScene("Game");
+  });
+}
+
+void UIController::UpgradeUi() {
+  engine::Text* text = moneyText.get();
+  if (!text) return;
+  if (PlayerData* data = PlayerData::Instance()) text->text = std::to_string(data->coin());
+}
+
+void UIController::SetTutorialText() {
+  if (engine::Text* text = tutorialText.get()) text->object().setActive(GameRes::Level() <= 0);
+}
+
+void UIController::OnButtonShop() {
+  if (ShopUi) ShopUi->setActive(true);
+  if (Shop3D) Shop3D->setActive(true);
+  if (MenuUi) MenuUi->setActive(false);
+  if (DrawController* draw = DrawController::Instance()) draw->isShoping = true;
+  if (StageController* stage = StageController::Instance())
+    if (Level* level = stage->currentLevel.get()) level->object().setActive(false);
 }
 
 void UIController::PrevLevel() {
@@ -38,4 +84,19 @@ void UIController::NextLevel() {
   GameRes::setLevel(GameRes::Level() + 1);
   if (UserData* user = UserData::Instance()) user->setLevelTextUi(user->LevelTextUi() + 1);
   world().loadScene("Game");
+}
+
+void UIController::SetupUiBanner(float safeYMin) {
+  for (const auto& ref : topObj) {
+    engine::RectTransform* rect = ref.get();
+    if (!rect) continue;
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1 - safeYMin};
+    rect->sizeDelta = {0, 0};
+    rect->anchoredPosition = {0, 0};
+  }
+}
+
+void UIController::DebugAddGold() {
+  if (PlayerData* data = PlayerData::Instance()) data->AddCoin(10000, "buy_skin_character", 0);
 }
