@@ -72,8 +72,9 @@ int screenshotCommand(const ScreenshotOptions& options) {
   settings.height = height;
   settings.hidden = true;
   settings.vsync = false;
+  settings.invisibleDriverOk = true;  // the picture is read back, never shown
   auto window = engine::SdlWindow::open(settings, error);
-  if (!window) return failure(error + "; a screenshot needs a display (under CI: xvfb-run drawguard screenshot ...)");
+  if (!window) return failure(error + "; a screenshot needs a display or an OpenGL that draws without one (try xvfb-run drawguard screenshot ...)");
 
   std::optional<ScratchFolder> scratch;
   if (options.dataDir.empty()) scratch.emplace();

@@ -49,7 +49,7 @@ void fixChecksums(std::vector<uint8_t>& png) {
   }
 }
 
-TEST(ImageLoaderTest, PngRoundTripKeepsEveryPixel) {
+TEST(ImageDecodeTest, PngRoundTripKeepsEveryPixel) {
   const RgbaImage original = checkerboard(7, 5);
   const std::vector<uint8_t> png = encodePng(original);
   ASSERT_FALSE(png.empty());
@@ -68,7 +68,7 @@ TEST(ImageLoaderTest, PngRoundTripKeepsEveryPixel) {
   EXPECT_NE(missing.error.find("absent.png"), std::string::npos);
 }
 
-TEST(ImageLoaderTest, RefusesGarbageAndTruncatedFiles) {
+TEST(ImageDecodeTest, RefusesGarbageAndTruncatedFiles) {
   const std::vector<uint8_t> png = encodePng(checkerboard(16, 16));
   std::vector<std::vector<uint8_t>> bad = {
       {},
@@ -89,7 +89,7 @@ TEST(ImageLoaderTest, RefusesGarbageAndTruncatedFiles) {
   }
 }
 
-TEST(ImageLoaderTest, RefusesHugeDimensionsBeforeAllocating) {
+TEST(ImageDecodeTest, RefusesHugeDimensionsBeforeAllocating) {
   std::vector<uint8_t> png = encodePng(checkerboard(4, 4));
   // IHDR width and height sit at bytes 16..23; claim 60000 x 60000.
   for (int i : {16, 20}) {
@@ -103,7 +103,7 @@ TEST(ImageLoaderTest, RefusesHugeDimensionsBeforeAllocating) {
   EXPECT_FALSE(d);
 }
 
-TEST(ImageLoaderTest, RefusesDamageTheChecksumsCatch) {
+TEST(ImageDecodeTest, RefusesDamageTheChecksumsCatch) {
   std::vector<uint8_t> png = encodePng(checkerboard(8, 8));
   png[png.size() - 20] ^= 0x40;  // inside the pixel data
   DecodedImage d = decodeImage(png);
@@ -111,7 +111,7 @@ TEST(ImageLoaderTest, RefusesDamageTheChecksumsCatch) {
   EXPECT_NE(d.error.find("checksum"), std::string::npos) << d.error;
 }
 
-TEST(ImageLoaderTest, CorruptedBytesNeverCrash) {
+TEST(ImageDecodeTest, CorruptedBytesNeverCrash) {
   const std::vector<uint8_t> png = encodePng(checkerboard(24, 24));
   std::mt19937 rng(12345);
   for (int round = 0; round < 3000; ++round) {
@@ -129,7 +129,7 @@ TEST(ImageLoaderTest, CorruptedBytesNeverCrash) {
   }
 }
 
-TEST(ImageLoaderTest, EncoderRefusesMalformedPictures) {
+TEST(ImageDecodeTest, EncoderRefusesMalformedPictures) {
   RgbaImage wrong = checkerboard(4, 4);
   wrong.pixels.pop_back();
   EXPECT_TRUE(encodePng(wrong).empty());

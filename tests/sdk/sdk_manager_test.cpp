@@ -11,6 +11,8 @@
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
 #include "sdk/services/adjust_helper.h"
+#include "sdk/services/analytic_common_param.h"
+#include "sdk/services/fb_helper.h"
 #include "sdk/services/fir_helper.h"
 #include "sdk/services/image_loader.h"
 #include "sdk_test_world.h"
@@ -41,7 +43,8 @@ TEST_F(SdkManagerTest, TheThirdProgramStartCountsThree) {
 TEST_F(SdkManagerTest, PersistentComponentsKeepOneLiveInstanceAcrossSceneLoads) {
   dir.write("scenes/Game.json", R"({"objects": [
       {"name": "SdkRoot", "components": [{"type": "ApiManager"}, {"type": "SDKManager"}, {"type": "ImageLoader"},
-                                         {"type": "FIRhelper"}, {"type": "AdjustHelper"}]},
+                                         {"type": "FIRhelper"}, {"type": "AdjustHelper"},
+                                         {"type": "FBHelper"}, {"type": "AnalyticCommonParam"}]},
       {"name": "Level"}]})");
   ASSERT_TRUE(world.loadSceneNow("Game")) << ::testing::PrintToString(world.assetErrors());
   engine::Ref<SDKManager> manager = SDKManager::Instance();
@@ -58,6 +61,8 @@ TEST_F(SdkManagerTest, PersistentComponentsKeepOneLiveInstanceAcrossSceneLoads) 
   EXPECT_EQ(vexra::sdk::ImageLoader::Instance(), loader.get());
   EXPECT_EQ(vexra::sdk::FIRhelper::Instance(), fir.get());
   EXPECT_EQ(vexra::sdk::AdjustHelper::Instance(), adjust.get());
+  EXPECT_NE(vexra::sdk::FBHelper::Instance(), nullptr) << "the kept one stays live";
+  EXPECT_NE(vexra::sdk::AnalyticCommonParam::Instance(), nullptr);
   EXPECT_EQ(world.countActive<SDKManager>(), 1);
   EXPECT_EQ(world.countActive<vexra::sdk::FIRhelper>(), 1);
   int roots = 0;

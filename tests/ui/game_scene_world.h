@@ -40,6 +40,17 @@ class GameSceneWorld : public ::testing::Test {
     ASSERT_TRUE(world.loadSceneNow("Game")) << (world.assetErrors().empty() ? "" : world.assetErrors().front());
     frame();
   }
+  // Plays the scene again, as the end of an attempt does, and runs its first frame.
+  void reload() {
+    world.loadScene("Game");
+    frame();  // the load happens at the end of this frame
+    frame();
+  }
+  // The first load of a test, or a reload after it.
+  void startAttempt() {
+    if (world.sceneName() == "Game") reload();
+    else load();
+  }
   UIController& ui() { return *UIController::Instance(); }
 
   // Steps frames until `time` (game seconds) has been reached.

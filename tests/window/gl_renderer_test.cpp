@@ -1,5 +1,6 @@
-// The OpenGL renderer drawing small worlds in a hidden window on a private
-// Xvfb display, read back through an off-screen target.
+// The window and its OpenGL renderer: small worlds drawn in a hidden window
+// on a private Xvfb display, read back through an off-screen target, and
+// window events reaching the world.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -9,7 +10,9 @@
 #include <optional>
 
 #include "engine/platform/screen.h"
+#include "engine/input/input.h"
 #include "engine/platform/window/sdl_window.h"
+#include "engine/platform/window/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_offscreen.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -58,7 +61,7 @@ Blob find(const RgbaImage& image, Pick pick) {
 
 bool reddish(Rgb c) { return c.r > 100 && c.g < 40 && c.b < 40; }
 
-class GlRendererTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     xvfb_ = new testing_support::XvfbServer();
@@ -132,7 +135,7 @@ class GlRendererTest : public ::testing::Test {
   std::optional<GlOffscreenTarget> target_;
 };
 
-TEST_F(GlRendererTest, ReadbackGivesTheTopRowFirst) {
+TEST_F(WindowTest, ReadbackGivesTheTopRowFirst) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, kHeight / 2, kWidth, kHeight / 2);  // OpenGL counts rows from the bottom
   glClearColor(1, 0, 0, 1);
@@ -147,7 +150,7 @@ TEST_F(GlRendererTest, ReadbackGivesTheTopRowFirst) {
   EXPECT_EQ(image.pixels[3], 255);  // opaque
 }
 
-TEST_F(GlRendererTest, AFaceTurnedToTheCameraShowsItsMaterialColourOverTheBackground) {
+TEST_F(WindowTest, AFaceTurnedToTheCameraShowsItsMaterialColourOverTheBackground) {
   Camera& cam = camera({0, 0, -5});
   cam.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
   cube({0, 0, 0}, {0.8f, 0.25f, 0.1f, 1});
@@ -163,7 +166,7 @@ TEST_F(GlRendererTest, AFaceTurnedToTheCameraShowsItsMaterialColourOverTheBackgr
 
 // The engine is left-handed with y up: +x shows on the right, +y on top,
 // through either kind of projection.
-TEST_F(GlRendererTest, PlacesObjectsOnTheSideTheirPositionSays) {
+TEST_F(WindowTest, PlacesObjectsOnTheSideTheirPositionSays) {
   struct Case {
     bool orthographic;
     Vec3 position;
@@ -185,14 +188,14 @@ TEST_F(GlRendererTest, PlacesObjectsOnTheSideTheirPositionSays) {
   }
 }
 
-TEST_F(GlRendererTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+TEST_F(WindowTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
   camera({0, 0, -5});
   cube({-1, 0, 0}, {1, 0, 0, 1})->setActive(false);
   cube({1, 0, 0}, {1, 0, 0, 1})->getComponent<MeshRenderer>()->setEnabled(false);
   EXPECT_EQ(find(draw(), reddish).count, 0);
 }
 
-TEST_F(GlRendererTest, AMeshIsUploadedWhenFirstSeenAndAgainOnlyWhenItChanges) {
+TEST_F(WindowTest, AMeshIsUploadedWhenFirstSeenAndAgainOnlyWhenItChanges) {
   camera({0, 0, -6});
   Object* o = cube({-1, 0, 0}, {1, 0, 0, 1});
   const Blob before = find(draw(), reddish);
@@ -209,7 +212,7 @@ TEST_F(GlRendererTest, AMeshIsUploadedWhenFirstSeenAndAgainOnlyWhenItChanges) {
   EXPECT_GT(after.centre.x, before.centre.x + 20) << "the changed mesh was drawn from its old copy";
 }
 
-TEST_F(GlRendererTest, DrawsLinesAndPlayingParticles) {
+TEST_F(WindowTest, DrawsLinesAndPlayingParticles) {
   camera({0, 0, -6});
   Object* lineObject = world_->createObject("Line");
   auto* line = lineObject->addComponent<LineRenderer>();
@@ -235,6 +238,38 @@ TEST_F(GlRendererTest, DrawsLinesAndPlayingParticles) {
   effect->stop();
   const RgbaImage stopped = draw();
   EXPECT_EQ(find(stopped, [](Rgb c) { return c.b > 100 && c.r < 30 && c.g < 30; }).count, 0);
+}
+
+TEST_F(WindowTest, ThePumpHandsFocusCloseAndInputToTheWorld) {
+  Window& state = world_->service<Window>();
+  std::string heard;
+  state.onFocusLost([&] { heard += "lost "; });
+  state.onFocusGained([&] { heard += "gained "; });
+  auto push = [&](Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_->handle());
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  };
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.windowID = SDL_GetWindowID(window_->handle());
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 30;
+  click.button.y = 50;
+  SDL_PushEvent(&click);
+  push(SDL_WINDOWEVENT_FOCUS_LOST);
+  push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(window_->pumpEvents());
+  EXPECT_EQ(heard, "lost gained ");
+  world_->frame(1.0f / 60.0f);
+  ASSERT_EQ(world_->service<Input>().touchCount(), 1);
+  EXPECT_EQ(world_->service<Input>().getTouch(0).position, Vec2(30, kHeight - 50));
+
+  push(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_FALSE(window_->pumpEvents());
+  EXPECT_TRUE(state.closeRequested());
 }
 
 }  // namespace

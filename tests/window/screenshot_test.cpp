@@ -106,17 +106,23 @@ TEST(ScreenshotArguments, BadOnesAreUsageFaultsBeforeAnyWindow) {
   EXPECT_EQ(run(shot("--level 1 --stroke /nonexistent.json --out x.png"), &out), 2) << out;
 }
 
+// Both ways SDL meets a machine without a display: its display driver finds
+// none, or it falls back to a driver that shows nothing.
 TEST(PlayWithoutDisplay, SaysSoAndRunsLevel1Headless) {
-  TempDir dir;
-  std::string out;
-  // X11 forced and no display named: no window can open on any machine.
-  const int status = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + quoted(DRAWGUARD_BINARY) +
-                             " play --data-dir " + quoted(dir.path().string()),
-                         &out);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("no display"), std::string::npos) << out;
-  EXPECT_NE(out.find("result: "), std::string::npos) << out;
-  EXPECT_NE(out.find("level=1"), std::string::npos) << out;
+  for (const char* driver : {"x11", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    TempDir dir;
+    std::string out;
+    // A window that opened anyway would run until closed: the timeout ends the test.
+    const int status = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") + driver +
+                               " timeout 60 " + quoted(DRAWGUARD_BINARY) + " play --data-dir " +
+                               quoted(dir.path().string()),
+                           &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("result: "), std::string::npos) << out;
+    EXPECT_NE(out.find("level=1"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

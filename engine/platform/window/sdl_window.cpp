@@ -17,6 +17,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     error = std::string("no display available (") + SDL_GetError() + ")";
     return nullptr;
   }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!settings.invisibleDriverOk && (driver == "offscreen" || driver == "dummy")) {
+    error = "no display available (SDL found only its \"" + driver + "\" video driver, which shows nothing)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -24,6 +24,10 @@ struct WindowSettings {
   bool hidden = false;  // for off-screen work (screenshots)
   bool resizable = true;
   bool vsync = true;
+  // SDL falls back to video drivers that show nothing ("offscreen", "dummy")
+  // when there is no display. Good enough for a picture that is read back;
+  // for playing, such a "window" counts as no display.
+  bool invisibleDriverOk = false;
 };
 
 class SdlWindow {

@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_program.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 

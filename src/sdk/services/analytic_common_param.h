@@ -1,6 +1,6 @@
 #pragma once
 // Stored integer counters for analytics ("analy_pr_" keys, each 0 when absent).
-// Instance() is the last one created.
+// Instance() is the first one created while none is live (as FBHelper's).
 #include <string>
 
 #include "engine/scene/component.h"
@@ -12,7 +12,9 @@ class AnalyticCommonParam : public engine::Component {
  public:
   static AnalyticCommonParam* Instance() { return instance_.get(); }
 
-  void onCreate() override { instance_ = this; }
+  void onCreate() override {
+    if (!instance_) instance_ = this;
+  }
 
   int countShowAdsFull() const { return get("analy_pr_countShowAdsFull"); }
   void setCountShowAdsFull(int v) { set("analy_pr_countShowAdsFull", v); }

@@ -119,6 +119,7 @@ void GameHelper::onCreate() {
 }
 
 void GameHelper::onStart() {
+  if (instance_.get() != this) return;  // a duplicate on its way out
   AdsHelper::Instance()->configWithRegion();
   if (countryCode.empty() || countryCode == CountryDefault) requestCountry();
   if (AdsIdentify.size() <= 1) requestAdsIdentify();

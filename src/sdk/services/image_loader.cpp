@@ -44,8 +44,8 @@ std::string ImageLoader::url2nameImg(const std::string& url) { return cacheNameF
 
 std::filesystem::path ImageLoader::cacheFile(const std::string& url) {
   engine::World* world = engine::World::current();
-  const std::filesystem::path dir = world ? world->dataDir() : std::filesystem::path(".");
-  return dir.string() + "/caches/" + url2nameImg(url) + ".dat";
+  if (!world) return {};
+  return world->dataDir().string() + "/caches/" + url2nameImg(url) + ".dat";
 }
 
 engine::ImageRef ImageLoader::CreateSprite(engine::ImageRef texture) { return texture; }
@@ -53,6 +53,7 @@ engine::ImageRef ImageLoader::CreateSprite(engine::ImageRef texture) { return te
 void ImageLoader::loadImage(const std::string& url, int w, int h, onLoadImage cb) {
   plainLine("imageLoader:=" + url);
   const std::filesystem::path file = cacheFile(url);
+  if (file.empty()) return;  // no world running: nowhere to cache or download
   if (FileHandler::isExist(file.string())) {
     if (engine::ImageRef texture = decoded(FileHandler::readBytes(file.string()))) {
       if (cb) cb(CreateSprite(texture));

@@ -59,7 +59,7 @@ class ImageLoader : public engine::Component {
   static engine::ImageRef CreateSprite(engine::ImageRef texture);
   // Base64 of the URL's bytes with every "/" replaced by "_".
   static std::string url2nameImg(const std::string& url);
-  // <data folder>/caches/<name>.dat of a URL.
+  // <data folder>/caches/<name>.dat of a URL; empty when no world is running.
   static std::filesystem::path cacheFile(const std::string& url);
 
  private:

@@ -350,6 +350,7 @@ void LogEventApi::saveListLog() {
 }
 
 void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
+  if (dataDir_.empty()) return;  // made without a world: the queue lives in memory only
   std::string text;
   for (const ObjectLog* r : records) {
     text += r->toString();
@@ -380,6 +381,7 @@ void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
 }
 
 void LogEventApi::readLog() {
+  if (dataDir_.empty()) return;
   std::ifstream in(filePath(), std::ios::binary);
   if (!in) return;
   listQueueLog.clear();

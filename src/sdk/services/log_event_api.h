@@ -34,6 +34,8 @@
 // folder it loaded its queue from: when the running world uses another folder
 // (another installation, as in tests), Instance() starts a fresh uploader
 // there. ResetInstance() drops it, as a new start of the process would.
+// Made with no world running, it has no data folder and keeps its queue in
+// memory only.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
