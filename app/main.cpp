@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   verifyCmd->add_option("--level", verify.level, "Check only this level");
   verifyCmd->add_option("--jobs", verify.jobs, "Runs at once (default: one per processor)");
   verifyCmd->add_option("--max-seconds", verify.maxSeconds, "Game-time limit of each run")->capture_default_str();
+  verifyCmd->add_option("--assets", verify.assetDir, "Asset folder to check (default: the built-in one)");
 
   try {
     app.parse(argc, argv);

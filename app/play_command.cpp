@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/input/input.h"
+#include "engine/platform/native_bridge.h"
 #include "engine/platform/window/sdl_window.h"
 #include "engine/platform/window/stroke_recorder.h"
 #include "engine/platform/window/window.h"
@@ -22,6 +23,20 @@ namespace {
 
 constexpr double kMaxFrameDelta = 1.0 / 15.0;  // a stall (dragging the window, a breakpoint) is not a leap
 constexpr double kTargetFrame = 1.0 / 60.0;
+
+// A phone's native side tells the ads bridge when the game goes to the
+// background and comes back, and asks for an app-open ad on the way back;
+// the window's focus plays that part here, through the same message channel.
+void sendFocusMessagesToAds(engine::World& world) {
+  constexpr const char* kAdsBridge = "MyAdsHelperBridge";
+  auto& window = world.service<engine::Window>();
+  auto channel = world.service<engine::NativeHost>().channel();
+  window.onFocusLost([channel] { channel->send(kAdsBridge, "gameIsResignActive", ""); });
+  window.onFocusGained([channel] {
+    channel->send(kAdsBridge, "gameIsBecomeActive", "");
+    channel->send(kAdsBridge, "showOpenAds", "");
+  });
+}
 
 int usageFault(const std::string& message) {
   std::fprintf(stderr, "drawguard: %s\n", message.c_str());
@@ -87,6 +102,7 @@ int playCommand(const PlayOptions& options) {
     return 2;
   }
 
+  sendFocusMessagesToAds(world);
   auto& input = world.service<engine::Input>();
   auto& windowState = world.service<engine::Window>();
   engine::StrokeRecorder recorder;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -24,11 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A short stroke in the top-left corner, clear of every level's content.
+// A short stroke high in the left corner, clear of every level's content:
+// it only starts the attempt, then falls away harmlessly. It sits between the
+// menu's settings button (above) and its level badge and start hint (to the
+// right and below), where a touch reaches the drawing plane; a touch on the
+// menu would not start the attempt at all.
 engine::StrokeFile farStroke() {
   engine::StrokeFile s;
   s.interval = 0.04;
-  for (int i = 0; i <= 8; ++i) s.points.push_back({50.0f + 10.0f * static_cast<float>(i), 110.0f});
+  for (int i = 0; i <= 8; ++i) s.points.push_back({30.0f + 10.0f * static_cast<float>(i), 170.0f});
   return s;
 }
 
@@ -54,7 +59,7 @@ struct Child {
   std::string out;
 };
 
-std::string runInChild(const Job& job, double maxSeconds) {
+std::string runInChild(const Job& job, const fs::path& assets, double maxSeconds) {
   fs::path dataDir = fs::temp_directory_path() / fmt::format("drawguard-verify-{}-{}", getpid(), job.level);
   fs::remove_all(dataDir);
   fs::create_directories(dataDir);
@@ -62,10 +67,11 @@ std::string runInChild(const Job& job, double maxSeconds) {
   setup.level = job.level;
   setup.dataDir = dataDir;
   setup.maxSeconds = maxSeconds;
+  setup.assetRoot = assets;
   std::string line;
   try {
     if (job.withSolution) {
-      auto file = fs::path(DRAWGUARD_ASSET_DIR) / "solutions" / fmt::format("Level {}.json", job.level);
+      auto file = assets / "solutions" / fmt::format("Level {}.json", job.level);
       setup.stroke = engine::loadStrokeFile(file);
     } else {
       setup.stroke = farStroke();
@@ -115,9 +121,18 @@ RunResult parseChild(const Child& c, int status) {
   return r;
 }
 
-int countLevels() {
+// The highest N of the "Level N.json" files: a gap below it is checked too
+// (and reported as a fault) rather than silently ending the list.
+int countLevels(const fs::path& assets) {
   int n = 0;
-  while (fs::exists(fs::path(DRAWGUARD_ASSET_DIR) / "Level" / fmt::format("Level {}.json", n + 1))) ++n;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(assets / "Level", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Level ", 0) != 0 || entry.path().extension() != ".json") continue;
+    const std::string digits = entry.path().stem().string().substr(6);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    n = std::max(n, std::stoi(digits));
+  }
   return n;
 }
 
@@ -147,7 +162,8 @@ class Progress {
 }  // namespace
 
 int verifyCommand(const VerifyOptions& options) {
-  const int levels = countLevels();
+  const fs::path assets = options.assetDir.empty() ? fs::path(DRAWGUARD_ASSET_DIR) : fs::path(options.assetDir);
+  const int levels = countLevels(assets);
   std::vector<int> which;
   if (options.level > 0) {
     which.push_back(options.level);
@@ -155,7 +171,7 @@ int verifyCommand(const VerifyOptions& options) {
     for (int i = 1; i <= levels; ++i) which.push_back(i);
   }
   if (which.empty()) {
-    std::fprintf(stderr, "drawguard: no levels found under %s/Level\n", DRAWGUARD_ASSET_DIR);
+    std::fprintf(stderr, "drawguard: no levels found under %s\n", (assets / "Level").string().c_str());
     return 2;
   }
   std::deque<Job> queue;
@@ -181,7 +197,7 @@ int verifyCommand(const VerifyOptions& options) {
       pid_t pid = fork();
       if (pid == 0) {
         close(fds[0]);
-        std::string line = runInChild(job, options.maxSeconds);
+        std::string line = runInChild(job, assets, options.maxSeconds);
         ssize_t ignored = write(fds[1], line.data(), line.size());
         (void)ignored;
         _exit(0);

@@ -7,6 +7,7 @@ struct VerifyOptions {
   int level = 0;  // 0: every level
   int jobs = 0;   // 0: one per processor
   double maxSeconds = 60;
+  std::string assetDir;  // empty: the built-in asset folder
 };
 
 int verifyCommand(const VerifyOptions& options);

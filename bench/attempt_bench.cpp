@@ -35,6 +35,6 @@ void BM_AttemptWithSolution(benchmark::State& state) {
   fs::remove_all(setup.dataDir);
   state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
 }
-BENCHMARK(BM_AttemptWithSolution)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttemptWithSolution)->DenseRange(1, 30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Frame time of the game in a real window: level 1 in a 540x960 window on a
+// Frame time of the game in a real window: level 1 and the heaviest level
+// (30: the most bodies and steady rain) in a 540x960 window on a
 // private Xvfb display (software OpenGL), the level's solution drawn as touch
 // 0, 600 frames of 1/60 s each including the buffer swap. Reports the main
 // thread's CPU time per frame (median and worst) and the process's, which
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/stroke_file.h"
@@ -36,7 +38,8 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void BM_WindowFrameLevel1(benchmark::State& state) {
+void BM_WindowFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
   std::optional<testing_support::XvfbServer> xvfb;
   if (!std::getenv("DISPLAY")) {
     xvfb.emplace();
@@ -64,13 +67,14 @@ void BM_WindowFrameLevel1(benchmark::State& state) {
   for (auto _ : state) {
     engine::World world({.dataDir = dir, .seed = 1});
     window->attach(world);
-    world.service<engine::Settings>().setInt("game_res_level", 1);
-    world.service<engine::Settings>().setInt("LevelTextUi", 1);
+    world.service<engine::Settings>().setInt("game_res_level", level);
+    world.service<engine::Settings>().setInt("LevelTextUi", level);
     if (!world.loadSceneNow("Game")) {
       state.SkipWithError("the Game scene does not load");
       break;
     }
-    const auto stroke = engine::loadStrokeFile(std::filesystem::path(DRAWGUARD_ASSET_DIR) / "solutions/Level 1.json");
+    const auto stroke = engine::loadStrokeFile(std::filesystem::path(DRAWGUARD_ASSET_DIR) /
+                                               ("solutions/Level " + std::to_string(level) + ".json"));
     const auto& screen = world.service<engine::Screen>();
     auto samples = engine::strokeReplaySamples(stroke, static_cast<float>(screen.width()),
                                                static_cast<float>(screen.height()));
@@ -100,6 +104,6 @@ void BM_WindowFrameLevel1(benchmark::State& state) {
   if (xvfb) unsetenv("DISPLAY");
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowFrameLevel1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

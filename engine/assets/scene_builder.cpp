@@ -35,6 +35,12 @@ Json parseJsonText(const std::string& text, const std::string& file) {
     if (auto pos = what.find("; "); pos != std::string::npos) what = what.substr(pos + 2);
     throw AssetError(file + ": line " + std::to_string(line) + ", column " + std::to_string(col),
                      "malformed JSON: " + what);
+  } catch (const Json::exception& e) {
+    // Syntax that reads but cannot be held, such as a number past the range
+    // of a double; the message quotes the offending text.
+    std::string what = e.what();
+    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+    throw AssetError(file, "malformed JSON: " + what);
   }
 }
 

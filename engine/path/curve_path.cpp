@@ -33,7 +33,7 @@ void CurvePath::triggerPathUpdate() {
   const auto snapshot = listeners_;
   for (const auto& [id, fn] : snapshot) {
     const bool stillThere =
-        std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
+        std::any_of(listeners_.begin(), listeners_.end(), [id = id](const auto& l) { return l.first == id; });
     if (stillThere) fn();
   }
 }

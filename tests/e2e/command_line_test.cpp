@@ -95,10 +95,10 @@ TEST(CommandLine, ScreenSizeReachesTheGame) {
   auto log = dir.path() / "run.log";
   Outcome o = runTool("run --level 1 --max-seconds 0.5 --screen 1080x2340 --log '" + log.string() + "'");
   ASSERT_EQ(o.status, 0) << o.out;
-  std::ifstream in(log);
-  std::string first;
-  std::getline(in, first);
-  EXPECT_EQ(first, "2screen ratio");
+  // The camera's framing line names the aspect class: 2 for a tall screen.
+  const std::string all = readAll(log);
+  EXPECT_NE(all.find("2screen ratio"), std::string::npos) << all;
+  EXPECT_EQ(all.find("1screen ratio"), std::string::npos) << all;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/platform/screen.h"
 #include "engine/scene/object.h"
 #include "platform/desktop/desktop_common.h"
-#include "sdk/ads/ads_helper_stub.h"
+#include "sdk/ads/ads_helper.h"
 #include "sdk/services/country_code_util.h"
 #include "sdk/services/file_handler.h"
 #include "sdk_test_world.h"
@@ -97,6 +97,7 @@ TEST_F(GameHelperTest, StartUpLanguageRules) {
 }
 
 TEST_F(GameHelperTest, CountryFromThePluginThreadIsHandledOnTheMainThread) {
+  world.createObject("AdsHelper")->addComponent<AdsHelper>();
   GameHelper* helper = makeHelper();
   EXPECT_EQ(helper->languageCode, "default") << "en from the device, no country yet";
   frame();  // first frame: region selection, then the two questions
@@ -111,8 +112,8 @@ TEST_F(GameHelperTest, CountryFromThePluginThreadIsHandledOnTheMainThread) {
   EXPECT_TRUE(log.contains("mysdk: countryCode=gb"));
   EXPECT_TRUE(log.contains("mysdk: HandleGetCountryCode languageCode=default"));
   EXPECT_TRUE(log.contains("mysdk: HandleGetCountryCode after languageCode=cy"));
-  EXPECT_EQ(log.count("ads helper cf ads=gb"), 1) << "the region is selected again";
-  EXPECT_EQ(AdsHelper::Instance()->lastCountry(), "gb");
+  EXPECT_EQ(log.count("mysdk: ads helper cf ads=gb"), 1) << "the region is selected again";
+  EXPECT_EQ(log.count("mysdk: ads helper cf2 ads=default"), 2) << "gb has no configuration of its own";
   EXPECT_EQ(stored("key_ads_identify"), helper->AdsIdentify);
   EXPECT_TRUE(log.contains("mysdk: AdsIdentify=" + helper->AdsIdentify));
 }

@@ -15,7 +15,8 @@
 #include "engine/net/url_encode.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "sdk/ads/ads_helper_stub.h"
+#include "sdk/ads/ads_helper.h"
+#include "sdk/ads/app_open_gate.h"
 #include "sdk/services/app_config.h"
 #include "sdk/services/country_code_util.h"
 #include "sdk/services/game_helper_android.h"
@@ -120,7 +121,7 @@ void GameHelper::onCreate() {
 
 void GameHelper::onStart() {
   if (instance_.get() != this) return;  // a duplicate on its way out
-  AdsHelper::Instance()->configWithRegion();
+  if (AdsHelper* ads = AdsHelper::Instance()) ads->configWithRegion();
   if (countryCode.empty() || countryCode == CountryDefault) requestCountry();
   if (AdsIdentify.size() <= 1) requestAdsIdentify();
 }
@@ -165,7 +166,7 @@ void GameHelper::countryArrived(const std::string& code) {
     if (languageCode != "en") prefs.setString("mem_languageCode", languageCode);
   }
   if (languageCode.empty()) languageCode = CountryDefault;
-  AdsHelper::Instance()->configWithRegion();
+  if (AdsHelper* ads = AdsHelper::Instance()) ads->configWithRegion();
 }
 
 void GameHelper::adsIdentifyArrived(const std::string& id) {
@@ -282,6 +283,21 @@ void GameHelper::requestIDFABookkeeping() {
 
 void GameHelper::configAppOpenAd(int typeShow, int showAtOpen, int isShowFirst, int deltaTimeShow) {
   GameHelperAndroid::configAppOpenAd(typeShow, showAtOpen, isShowFirst, deltaTimeShow);
+}
+
+void GameHelper::loadAppOpenAdFull() {
+  const AppOpenGate gate = AppOpenGate::read();
+  plainLine("mysdk: loadAppOpenAdFull " + gate.text());
+  if (!gate.open() || AppOpenGate::openAdType() == 0) return;
+  if (AdsHelper* ads = AdsHelper::Instance()) ads->loadFull4ThisTurn(true, 99, false, nullptr);
+}
+
+void GameHelper::showAppOpenAd() {
+  const AppOpenGate gate = AppOpenGate::read();
+  plainLine("mysdk: " + gate.text());
+  if (!gate.open()) return;
+  if (AppOpenGate::openAdType() == 0) GameHelperAndroid::showAppOpenAd();
+  else if (AdsHelper* ads = AdsHelper::Instance()) ads->showFull(true, 99, "OpenAds", false, nullptr);
 }
 
 DRAWGUARD_COMPONENT(GameHelper)

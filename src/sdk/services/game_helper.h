@@ -109,6 +109,11 @@ class GameHelper : public engine::Component {
 
   // Passes the app-open settings to the native plugin.
   void configAppOpenAd(int typeShow, int showAtOpen, int isShowFirst, int deltaTimeShow);
+  // App-open ads, when their gate is open (AppOpenGate): the preload goes to
+  // the ads controller when it is the one to show them ("cf_open_ad_type" not
+  // 0); the show goes to the controller or, with type 0, to the native plugin.
+  void loadAppOpenAdFull();
+  void showAppOpenAd();
 
   // A language that is still to be found: "", "default" or "en".
   static bool isUnknownLanguage(const std::string& code);

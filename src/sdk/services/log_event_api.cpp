@@ -392,7 +392,9 @@ void LogEventApi::readLog() {
     debugLine("readlog: memog=" + line);
     auto record = std::make_shared<ObjectLog>();
     if (!record->fromData(line)) continue;
-    if (record->tryCount >= kDropTryCount && now - record->logId > kDropAgeMs) continue;
+    // Compared as "queued before now minus 72 hours": a stamp read from the
+    // file can be any number, and now minus it could overflow.
+    if (record->tryCount >= kDropTryCount && record->logId < now - kDropAgeMs) continue;
     debugLine("readlog: add lis");
     listQueueLog.push_back(std::move(record));
   }

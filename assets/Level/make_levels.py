@@ -1,0 +1,496 @@
+#!/usr/bin/env python3
+"""Writes the shipped levels (Level N.json) and their solution strokes
+(../solutions/Level N.json).
+
+Every level is described once below, in world units of the Game scene: the
+character stands at (0, -3) with its feet on y = -3, about 0.8 wide and 1.6
+tall. The camera at (0, 1, -11) with a 70 degree view shows x in about
+[-4.3, 4.3] and y in about [-6.7, 8.7] on the 720x1280 design screen; the menu
+covers the top strip, so level content stays below y = 6.5.
+
+A solution is a polyline in world units; it is resampled every ~0.3 units,
+converted to design pixels and given a small, repeatable wobble so it reads
+like a hand-drawn stroke. Samples must not cross solid scenery (the stroke
+input refuses a segment that passes through it).
+
+Run from this folder: python3 make_levels.py
+"""
+import json
+import math
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOLUTIONS = os.path.join(HERE, "..", "solutions")
+
+PX_PER_UNIT = 83.1
+
+
+def to_design(x, y):
+    return [round(360 + x * PX_PER_UNIT, 1), round(640 - (y - 1) * PX_PER_UNIT, 1)]
+
+
+# ---------------------------------------------------------------- palettes
+# Each level dresses its ground with the attempt's colour theme and adds its
+# own props in one of these palettes.
+PALETTES = {
+    "meadow": {"prop": "#9c8b73", "soil": "#6d4c2f", "deco1": "#7cb342", "deco2": "#558b2f", "sky": "#fff59d"},
+    "desert": {"prop": "#c9a35b", "soil": "#a07838", "deco1": "#7a9a3a", "deco2": "#e0b870", "sky": "#ffcc80"},
+    "night": {"prop": "#5c6b8a", "soil": "#2e3750", "deco1": "#3b4a6b", "deco2": "#26324d", "sky": "#eceff1"},
+    "candy": {"prop": "#e58fb5", "soil": "#b5627f", "deco1": "#f8bbd0", "deco2": "#ce93d8", "sky": "#fff9c4"},
+}
+
+
+class Level:
+    def __init__(self, number, survive, palette, title):
+        self.number = number
+        self.survive = survive
+        self.palette = PALETTES[palette]
+        self.palette_name = palette
+        self.title = title
+        self.root = "Level %d" % number
+        self.scenery = []
+        self.obstacles = []
+        self.stroke = []
+        self.comment = ""
+        self.hazards = []
+        self._names = set()
+
+    # ---- scenery
+    def _unique(self, name):
+        assert name not in self._names, name
+        self._names.add(name)
+        return name
+
+    def block(self, name, x, y, w, h, color=None, themed=False, rot=None, depth=2.0):
+        """A solid box centred at (x, y), w wide and h tall."""
+        name = self._unique(name)
+        o = {"name": name, "position": [x, y, 0], "scale": [w, h, depth],
+             "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "Cube"},
+                            {"type": "MeshRenderer", "color": color or self.palette["prop"]}]}
+        if rot is not None:
+            o["rotation"] = [0, 0, rot]
+        if themed:
+            o["components"].append({"type": "SetupMaterials", "meshRenderer": {"ref": "%s/%s" % (self.root, name)}})
+        self.scenery.append(o)
+        return o
+
+    def ground(self, x0, x1, top=-3.0, name="Ground", soil=True):
+        """Themed ground from x0 to x1 with its top at `top`, with soil under it
+        down to the bottom of the view."""
+        self.block(name, (x0 + x1) / 2, top - 0.5, x1 - x0, 1.0, themed=True)
+        if soil:
+            bottom = -7.0
+            h = (top - 1.0) - bottom
+            if h > 0.05:
+                self.deco(name + " Soil", (x0 + x1) / 2, (top - 1.0 + bottom) / 2, x1 - x0 - 0.1, h,
+                          self.palette["soil"], z=0.05)
+
+    def deco(self, name, x, y, w, h, color, z=3.0, primitive="Cube", rot=None):
+        """A prop without a collider, usually behind the play plane."""
+        name = self._unique(name)
+        o = {"name": name, "position": [x, y, z], "scale": [w, h, 1.0 if primitive == "Cube" else w],
+             "components": [{"type": "MeshFilter", "primitive": primitive},
+                            {"type": "MeshRenderer", "color": color}]}
+        if primitive != "Cube":
+            o["scale"] = [w, h, min(w, h)]
+        if rot is not None:
+            o["rotation"] = [0, 0, rot]
+        self.scenery.append(o)
+
+    def far(self, name, x, y, w, h, color, z=8.0, primitive="Sphere", rot=None):
+        """A background prop placed by where it shows on the play plane: it
+        stands `z` units behind the plane, so its true place and size are
+        scaled up from the camera's point of view."""
+        k = (11.0 + z) / 11.0
+        self.deco(name, x * k, 1 + (y - 1) * k, w * k, h * k, color, z=z, primitive=primitive, rot=rot)
+
+    def backdrop(self, kind=None):
+        """Background props in the level's palette: hills, a sun or moon, trees."""
+        p = self.palette
+        kind = kind or self.palette_name
+        self.far("Sky Light", 2.9, 5.3, 0.9, 0.9, p["sky"], z=12)
+        if kind == "meadow":
+            self.far("Hill A", -2.8, -3.3, 4.5, 2.2, p["deco1"])
+            self.far("Hill B", 2.6, -3.4, 5.0, 2.0, p["deco2"], z=10)
+        elif kind == "desert":
+            self.far("Dune A", -2.0, -3.4, 6.0, 1.6, p["deco2"])
+            self.far("Cactus", 3.5, -2.3, 0.3, 1.6, p["deco1"], z=4, primitive="Capsule")
+            self.far("Cactus Arm", 3.75, -2.1, 0.2, 0.6, p["deco1"], z=4, primitive="Capsule")
+        elif kind == "night":
+            self.far("Peak A", -2.6, -3.0, 2.4, 2.4, p["deco1"], z=10, primitive="Cube", rot=45)
+            self.far("Peak B", 2.4, -3.2, 3.0, 3.0, p["deco2"], z=12, primitive="Cube", rot=45)
+            for i, (sx, sy) in enumerate([(-3.2, 5.6), (-1.2, 6.4), (1.4, 5.2), (3.6, 4.6), (-2.4, 3.9)]):
+                self.far("Star %d" % i, sx, sy, 0.1, 0.1, "#fffde7", z=12)
+        elif kind == "candy":
+            self.far("Lolly Stick", -3.4, -2.2, 0.1, 1.8, "#fafafa", z=4, primitive="Cube")
+            self.far("Lolly", -3.4, -1.1, 0.8, 0.8, p["deco2"], z=4)
+            self.far("Gum Hill", 2.4, -3.3, 4.5, 2.0, p["deco1"], z=10)
+
+    # ---- hazards
+    def prefab(self, path, x, y, name=None, rot=None, override=None, label=None):
+        o = {"prefab": "prefabs/" + path, "position": [x, y, 0]}
+        if name:
+            o["name"] = name
+        if rot is not None:
+            o["rotation"] = rot
+        if override:
+            o["override"] = override
+        self.obstacles.append(o)
+        self.hazards.append(label or path)
+        return o
+
+    # ---- solution
+    def draw(self, points, comment, step=0.3, wobble=1.2):
+        self.stroke = resample(points, step)
+        self.comment = comment
+        self.wobble = wobble
+
+    # ---- output
+    def level_json(self):
+        return {
+            "name": self.root,
+            "components": [{"type": "Level", "Obstacles": {"ref": self.root + "/Obstacles"},
+                            "timeSurviveToWin": self.survive}],
+            "children": self.scenery + [{"name": "Obstacles", "children": self.obstacles}],
+        }
+
+    def solution_json(self):
+        rng = random.Random(self.number * 7919)
+        pts = []
+        for x, y in self.stroke:
+            px, py = to_design(x, y)
+            pts.append([round(px + rng.uniform(-self.wobble, self.wobble), 1),
+                        round(py + rng.uniform(-self.wobble, self.wobble), 1)])
+        return {"comment": self.comment, "interval": 0.04, "start": 0.5, "hold": 0.05, "points": pts}
+
+
+def resample(points, step):
+    out = [points[0]]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        d = math.hypot(x1 - x0, y1 - y0)
+        n = max(1, int(round(d / step)))
+        for i in range(1, n + 1):
+            t = i / n
+            out.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t))
+    return out
+
+
+def arc(cx, cy, r, a0, a1, n=None):
+    """Points on a circle arc from angle a0 to a1 (degrees, counter-clockwise)."""
+    n = n or max(4, int(abs(a1 - a0) / 12))
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+LEVELS = []
+
+
+def level(number, survive, palette, title):
+    lv = Level(number, survive, palette, title)
+    LEVELS.append(lv)
+    return lv
+
+
+# ================================================================ levels
+def dome(cx, r, feet=0.5, base=-2.72, n=None):
+    """An arch over x = cx standing on the ground, with short flat feet."""
+    pts = [(cx - r - feet, base)] + arc(cx, base, r, 180, 0, n or max(10, int(r * 8))) + [(cx + r + feet, base)]
+    return pts
+
+
+def designs():
+    # 1: a rock drops on the character; a roof across two posts holds it.
+    lv = level(1, 3.5, "meadow", "Roof over the head")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post L", -1.6, -1.7, 0.5, 2.6)
+    lv.block("Post R", 1.6, -1.7, 0.5, 2.6)
+    lv.backdrop()
+    lv.prefab("Rock", 0.0, 4.5, label="falling rock")
+    lv.draw([(-2.1, 0.0), (2.1, 0.05)], "A roof across the two posts holds the rock off.")
+
+    # 2: a bee homes in; a dome over the character keeps it at bay.
+    lv = level(2, 5, "meadow", "Bee dome")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.4), "A dome from ground to ground keeps the bee too far away.")
+
+    # 3: a knife man runs in from the left; a stroke hung on the post blocks his view.
+    lv = level(3, 5, "desert", "Knife man")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.draw([(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.0), (-0.75, -0.95), (-0.5, -1.0)],
+            "A stroke hung on the post: the knife man sees the stroke, not the character.")
+
+    # 4: a lion leaps down from the cliff; a roof from the cliff to the post
+    # keeps it high above the character.
+    lv = level(4, 5, "desert", "Lion on the cliff")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post: the lion stays up there.")
+
+    # 5: a shooter fires once; any wall in the bullet's path saves the day.
+    lv = level(5, 3, "night", "Shooter")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Shooter", -3.4, -3.0, label="shooter")
+    lv.draw([(-2.2, -2.85), (-1.8, -0.5), (-1.4, -2.85)], "A tent in front of the gun catches the bullet.")
+
+    # 6: a bomb drops; a roof holds it off.
+    lv = level(6, 4, "candy", "Bomb")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post L", -1.5, -1.8, 0.4, 2.4)
+    lv.block("Post R", 1.5, -1.8, 0.4, 2.4)
+    lv.backdrop()
+    lv.prefab("Bomb", 0.3, 4.0, label="bomb")
+    lv.draw([(-2.0, -0.3), (0.0, 0.1), (2.0, -0.3)], "A peaked roof on the posts: the bomb rolls off.")
+
+    # 7: a cannon fires low along the ground; a bent shield takes the ball.
+    lv = level(7, 4, "night", "Cannon")
+    lv.ground(-4.2, 4.2)
+    lv.block("Crate", 3.2, -2.6, 0.8, 0.8, color="#8d6e63")
+    lv.backdrop()
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.draw([(-2.3, -2.85), (-1.9, -1.2), (-1.2, -0.6), (-0.4, -0.5)], "A bent shield leaning over the character.")
+
+    # 8: a rain cloud drifts over; an umbrella dome keeps every drop off.
+    lv = level(8, 5, "meadow", "Rain cloud")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Cloud", -1.5, 4.8, label="cloud")
+    lv.draw(dome(0, 1.8), "An umbrella dome from ground to ground.")
+
+    # 9: a leaking pond hangs overhead; a sloping roof sheds the water.
+    lv = level(9, 5, "candy", "Leaking pond")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post L", -1.3, -2.0, 0.3, 2.0)
+    lv.block("Post R", 1.3, -2.35, 0.3, 1.3)
+    lv.backdrop()
+    lv.prefab("Pond", 0.0, 4.0, label="pond")
+    lv.draw([(-1.85, -0.6), (0.0, -1.0), (2.6, -1.55)], "A sloping roof on the posts.")
+
+    # 10: the character stands on a plank that vanishes; a bridge under it
+    # from ledge to ledge catches the fall.
+    lv = level(10, 4, "meadow", "Vanishing plank")
+    lv.ground(-4.2, -1.5, top=-3.7, name="Ledge L")
+    lv.ground(1.5, 4.2, top=-3.7, name="Ledge R")
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.draw([(-2.3, -3.5), (2.3, -3.5)], "A bridge under the plank, from ledge to ledge.")
+
+    # 11: wind throws a falling rock sideways at the character; a dome
+    # takes the blow.
+    lv = level(11, 4, "desert", "Wind")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Rock", -2.2, 4.0, label="falling rock")
+    lv.prefab("Wind", -2.2, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 12: a spring pad bounces a bomb at the character.
+    lv = level(12, 4, "candy", "Spring pad")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+
+    # 13: a rock tips the hinged bar and rolls off onto the character; a
+    # dome keeps it off.
+    lv = level(13, 5, "night", "Hinged bar")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 14: the plank vanishes over a pit with a spinner in it; a bridge under
+    # the plank keeps the character out of the blades.
+    lv = level(14, 4, "night", "Spinner pit")
+    lv.ground(-4.2, -1.5, top=-3.7, name="Ledge L")
+    lv.ground(1.5, 4.2, top=-3.7, name="Ledge R")
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.3, label="spinner")
+    lv.draw([(-2.3, -3.5), (2.3, -3.5)], "A bridge under the plank keeps the character out of the pit.")
+
+    # ---------------------------------------------------------- two or three at once
+    # 15: a bee and a falling rock; a wide dome stops both.
+    lv = level(15, 6, "meadow", "Bee and boulder")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Rock", 0.4, 4.5, label="falling rock")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome: the bee stays out of reach, the rock rolls off.")
+
+    # 16: a knife man from the left, a shooter on the right; one stroke hung
+    # on the post covers both sides.
+    lv = level(16, 5, "desert", "Crossfire")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw([(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.0), (-0.6, -0.95), (0.3, -0.95), (0.95, -1.05),
+             (1.0, -1.9), (1.0, -2.75)], "Hang it on the post, go over the head and down the right side.")
+
+    # 17: a bomb and a rock over the character; a peaked roof sheds both.
+    lv = level(17, 6, "candy", "Bomb and rock")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post L", -1.5, -1.8, 0.4, 2.4)
+    lv.block("Post R", 1.5, -1.8, 0.4, 2.4)
+    lv.backdrop()
+    lv.prefab("Bomb", 0.3, 4.0, label="bomb")
+    lv.prefab("Rock", -0.5, 5.5, label="falling rock")
+    lv.draw([(-2.0, -0.3), (0.0, 0.1), (2.0, -0.3)], "A peaked roof on the posts.")
+
+    # 18: a leaking pond with a breeze under it blowing the drops across.
+    lv = level(18, 6, "night", "Windy leak")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Pond", -1.9, 4.2, label="pond")
+    lv.prefab("Wind", -1.9, 1.4, override={"Wind": {"dirForce": 3, "force": 8}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 19: two rocks: one tips the hinged bar, the other is blown in by wind.
+    lv = level(19, 6, "night", "Rock slide")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
+    lv.prefab("Rock", 2.4, 4.0, name="Rock 2", label="falling rock")
+    lv.prefab("Wind", 2.4, 0.5, name="Wind", override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 20: the lion on the cliff and a rock from the sky; the roof takes both.
+    lv = level(20, 6, "desert", "Lion and rock")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Rock", 0.6, 4.5, label="falling rock")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 21: a cannon and a bee.
+    lv = level(21, 6, "candy", "Cannon and bee")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.prefab("Bee", 2.6, 4.2, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+
+    # 22: the plank vanishes under a bomb; a closed box drawn round the
+    # character catches the fall and shelters the head.
+    lv = level(22, 6, "meadow", "Bomb over the gap")
+    lv.block("Ledge L", -2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.block("Ledge R", 2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", 0.2, 4.0, label="bomb")
+    lv.draw([(-1.3, -0.95), (-1.3, -2.2), (-1.3, -3.5), (0.0, -3.5), (1.3, -3.5), (1.3, -2.2), (1.3, -0.95),
+             (0.0, -0.85), (-1.15, -0.92)], "A closed box round the character, under the plank.")
+
+    # 23: the plank vanishes over the spinner pit under a leaking pond.
+    lv = level(23, 6, "night", "Spinner and leak")
+    lv.block("Ledge L", -2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.block("Ledge R", 2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Pond", 0.3, 4.0, label="pond")
+    lv.draw([(1.3, -0.95), (1.3, -2.2), (1.3, -3.5), (0.0, -3.5), (-1.3, -3.5), (-1.3, -2.2), (-1.3, -0.95),
+             (0.0, -0.85), (1.15, -0.92)], "A closed box round the character, under the plank.")
+
+    # 24: a rock bounced off a spring pad.
+    lv = level(24, 5, "candy", "Bouncing rock")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Rock", -2.1, 0.5, label="falling rock")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+
+    # 25: a shooter and a bomb.
+    lv = level(25, 5, "night", "Shot and bomb")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Bomb", 0.3, 4.0, label="bomb")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 26: a knife man and a rock; the stroke hangs on one post and rests on
+    # the other.
+    lv = level(26, 6, "desert", "Knife and rock")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post L", -0.7, -2.1, 0.3, 1.8)
+    lv.block("Post R", 0.9, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Rock", 0.2, 4.0, label="falling rock")
+    lv.draw([(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.05), (-0.5, -1.03), (0.4, -1.03), (1.2, -1.03)],
+            "Hang it on the left post and lay it across both.")
+
+    # 27: the lion on the cliff in the rain.
+    lv = level(27, 6, "meadow", "Lion in the rain")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 28: a cannon on the left, a rock blown in from the right.
+    lv = level(28, 6, "night", "Cannon and gust")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.prefab("Rock", 2.4, 4.0, label="falling rock")
+    lv.prefab("Wind", 2.4, 0.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 29: a spring pad with a bomb, and a hinged bar dropping a rock.
+    lv = level(29, 6, "candy", "Spring and seesaw")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("HingedBar", 1.6, 0.8, label="hinged bar")
+    lv.prefab("Rock", 0.6, 2.8, label="falling rock")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+
+    # 30: a bee, a shooter and a rain cloud.
+    lv = level(30, 7, "meadow", "Everything at once")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Cloud", 1.2, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+designs()
+
+
+def main():
+    for lv in LEVELS:
+        with open(os.path.join(HERE, "Level %d.json" % lv.number), "w") as f:
+            json.dump(lv.level_json(), f, indent=1)
+            f.write("\n")
+        with open(os.path.join(SOLUTIONS, "Level %d.json" % lv.number), "w") as f:
+            json.dump(lv.solution_json(), f)
+            f.write("\n")
+    for lv in LEVELS:
+        print("%2d  %-34s %-8s %4.1fs  %s" % (lv.number, lv.title, lv.palette_name, lv.survive,
+                                            ", ".join(sorted(set(lv.hazards)))))
+
+
+if __name__ == "__main__":
+    main()

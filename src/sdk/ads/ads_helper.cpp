@@ -1,0 +1,232 @@
+// The controller's life: creation, first frame, start-up loads, region
+// selection, list building, the daily reset, the engagement report and the
+// no-ads window.
+#include "sdk/ads/ads_helper.h"
+
+#include <ctime>
+
+#include "core/game_res.h"
+#include "core/player_prefs_util.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/fields.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "sdk/ads/loading_ads_ctr.h"
+#include "sdk/services/fir_helper.h"
+#include "sdk/services/game_helper.h"
+#include "sdk/services/sdk_util.h"
+
+using vexra::sdk::FIRhelper;
+using vexra::sdk::GameRes;
+using vexra::sdk::PlayerPrefsUtil;
+using vexra::sdk::SdkUtil;
+
+namespace {
+
+struct LocalDate {
+  int year = 0, month = 0, day = 0;
+  auto operator<=>(const LocalDate&) const = default;
+};
+
+LocalDate today() {
+  const std::time_t seconds = static_cast<std::time_t>(SdkUtil::systemCurrentMiliseconds() / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+void AdsHelper::fields(engine::Fields& f) {
+  f("adsAdmob", adsAdmob)("adsAdmobLower", adsAdmobLower)("adsFb", adsFb)("adsUads", adsUads)("adsIron", adsIron)(
+      "adsStart", adsStart)("adsVungle", adsVungle)("adsApplovinMax", adsApplovinMax)("isFullLoadStart",
+                                                                                       isFullLoadStart)(
+      "isGiftLoadStart", isGiftLoadStart)("isFullLoadWhenClose", isFullLoadWhenClose)(
+      "isGiftLoadWhenClose", isGiftLoadWhenClose)("typeShowAnd", typeShowAnd)("loadingAdsCtr", loadingAdsCtr)(
+      "AdmobAppID4Android", AdmobAppID4Android)("AdmobAppID4iOS", AdmobAppID4iOS)("OpenAdIdAndroid",
+                                                                                  OpenAdIdAndroid)(
+      "OpenAdIdiOS", OpenAdIdiOS)("typeShowiOS", typeShowiOS)("OpenAdshowAt", OpenAdshowAt)(
+      "OpenAdshowFirst", OpenAdshowFirst)("OpenAddeltaTime", OpenAddeltaTime)("OpenAdOrientation",
+                                                                              OpenAdOrientation)(
+      "isMultidexApp", isMultidexApp)("iSCommentAndroidSupport", iSCommentAndroidSupport)(
+      "gradleVersion", gradleVersion)("AdsVersion", AdsVersion)("AdsIdentifierVersion", AdsIdentifierVersion)(
+      "adsEditor", adsEditor)("fullEditor", fullEditor)("giftEditor", giftEditor);
+}
+
+// ---------------------------------------------------------------- creation
+
+void AdsHelper::onCreate() {
+  if (instance_ && instance_.get() != this) {
+    world().destroy(&object());
+    return;
+  }
+  instance_ = this;
+  registerAdapters();
+
+  adsConfigAllRegion.clear();
+  auto config = std::make_unique<ObjectAdsCf>("default");
+  currConfig = config.get();
+  const std::string code = config->countrycode;
+  adsConfigAllRegion[code] = std::move(config);
+
+  isAdsShowing = false;
+  listStepShowBNCircle.clear();
+  listStepShowBNRe.clear();
+  listStepShowNative.clear();
+  listStepShowFullCircle.clear();
+  listStepShowFullRe.clear();
+  listStepShowGiftCircle.clear();
+  listStepShowGiftRe.clear();
+
+  checkTotalShowGiftFull();
+  world().keepOnLoad(&object());
+}
+
+void AdsHelper::registerAdapters() {
+  listAds.clear();
+  const std::pair<int, engine::Ref<AdsBase>*> slots[] = {
+      {0, &adsAdmob}, {10, &adsAdmobLower}, {1, &adsFb},     {2, &adsUads},
+      {3, &adsIron},  {4, &adsStart},       {5, &adsVungle}, {6, &adsApplovinMax},
+  };
+  for (const auto& [key, field] : slots)
+    if (field->get()) listAds[key] = *field;
+}
+
+void AdsHelper::onStart() {
+  if (instance_.get() != this) return;  // a copy on its way out
+  idxBNShowCircle = idxBNLoad = stepBNLoad = countBNLoad = 0;
+  idxFullShowCircle = idxFullLoad = stepFullLoad = countFullLoad = 0;
+  idxGiftShowCircle = idxGiftLoad = stepGiftLoad = countGiftLoad = 0;
+  typeBn = -1;
+  initListBN();
+  initListNative();
+  initListFull();
+  initListGift();
+  startRoutine(startUp());
+}
+
+engine::Routine AdsHelper::startUp() {
+  co_await engine::WaitSeconds{1};
+  if (GameHelper* helper = GameHelper::Instance()) helper->loadAppOpenAdFull();
+  if (isFullLoadStart) loadFull4ThisTurn(false, GameRes::Level() + 2, false, nullptr);
+  if (isGiftLoadStart) loadGift4ThisTurn(nullptr);
+}
+
+// ---------------------------------------------------------------- region
+
+void AdsHelper::configWithRegion() {
+  GameHelper* helper = GameHelper::Instance();
+  const std::string country = helper ? helper->countryCode : "";
+  SdkUtil::logd("ads helper cf ads=" + country);
+  auto it = adsConfigAllRegion.find(country);
+  if (it != adsConfigAllRegion.end()) {
+    SdkUtil::logd("ads helper cf1 ads=" + country);
+  } else {
+    SdkUtil::logd("ads helper cf2 ads=default");
+    it = adsConfigAllRegion.find("default");
+    // Only a stored "cf_countrycode" other than "default" gets here: the one
+    // configuration there is serves.
+    if (it == adsConfigAllRegion.end()) it = adsConfigAllRegion.begin();
+  }
+  if (it == adsConfigAllRegion.end()) return;
+  currConfig = it->second.get();
+  currConfig->saveAllConfig();
+  initListBN();
+  initListNative();
+  initListFull();
+  initListGift();
+}
+
+void AdsHelper::reinit() {
+  if (listAds.empty() || !currConfig) return;
+  initListBN();
+  initListNative();
+  initListFull();
+  initListGift();
+}
+
+// ---------------------------------------------------------------- lists
+
+void AdsHelper::buildList(AdList& list, const std::vector<int>& keys) {
+  list.clear();
+  for (int key : keys) {
+    auto it = listAds.find(key);
+    if (it != listAds.end() && it->second.get()) list.push_back(it->second);
+  }
+}
+
+void AdsHelper::initListBN() {
+  if (!currConfig) return;
+  buildList(listStepShowBNCircle, currConfig->bnStepShowCircle);
+  buildList(listStepShowBNRe, currConfig->bnStepShowRe);
+  if (idxBNShowCircle >= static_cast<int>(listStepShowBNCircle.size())) idxBNShowCircle = 0;
+  initMyBanner();
+}
+
+void AdsHelper::initListNative() {
+  // The native list is the AdMob adapter alone, whatever the configured order says.
+  listStepShowNative.clear();
+  auto it = listAds.find(0);
+  if (it != listAds.end() && it->second.get()) listStepShowNative.push_back(it->second);
+}
+
+void AdsHelper::initListFull() {
+  if (!currConfig) return;
+  buildList(listStepShowFullCircle, currConfig->fullStepShowCircle);
+  buildList(listStepShowFullRe, currConfig->fullStepShowRe);
+  if (idxFullShowCircle >= static_cast<int>(listStepShowFullCircle.size())) idxFullShowCircle = 0;
+}
+
+void AdsHelper::initListGift() {
+  if (!currConfig) return;
+  buildList(listStepShowGiftCircle, currConfig->giftStepShowCircle);
+  buildList(listStepShowGiftRe, currConfig->giftStepShowRe);
+  if (idxGiftShowCircle >= static_cast<int>(listStepShowGiftCircle.size())) idxGiftShowCircle = 0;
+}
+
+// ---------------------------------------------------------------- daily numbers
+
+void AdsHelper::checkTotalShowGiftFull() {
+  PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
+  countFullShowOfDay = prefs.getInt("mem_ads_count_showFull", currConfig->fullTotalOfday);
+  countGiftShowOfDay = prefs.getInt("mem_ads_count_showGift", currConfig->giftTotalOfday);
+  const LocalDate stored{prefs.getInt("mem_ads_year_showGift", 0), prefs.getInt("mem_ads_month_showGift", 0),
+                         prefs.getInt("mem_ads_day_showGift", 0)};
+  const LocalDate now = today();
+  if (!(stored < now)) return;  // today, or a date still to come (the clock was set back)
+  SdkUtil::logd("reset TotalShowGift");
+  countGiftShowOfDay = currConfig->giftTotalOfday;
+  prefs.setInt("mem_ads_count_showGift", countGiftShowOfDay);
+  prefs.setInt("mem_ads_day_showGift", now.day);
+  prefs.setInt("mem_ads_month_showGift", now.month);
+  prefs.setInt("mem_ads_year_showGift", now.year);
+  countFullShowOfDay = currConfig->fullTotalOfday;
+  prefs.setInt("mem_ads_count_showFull", countFullShowOfDay);
+}
+
+void AdsHelper::checkLogVipAds() {
+  PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
+  const int points = 2 * prefs.getInt("count_full_4_point", 0) + 3 * prefs.getInt("count_gift_4_point", 0);
+  if (points <= LowPoint4LogVipAds) return;
+  const int level = points / StepPoint4LogVipAds * StepPoint4LogVipAds;
+  if (level == prefs.getInt("point_last_log_vipads", 0)) return;
+  prefs.setInt("point_last_log_vipads", level);
+  std::string digits = std::to_string(level);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  FIRhelper::logEvent("SR_" + digits);
+}
+
+// ---------------------------------------------------------------- no-ads window
+
+void AdsHelper::setStartTimeNoAds() {
+  PlayerPrefsUtil::Instance().setInt("time_start_noads_fi",
+                                     static_cast<int>(SdkUtil::systemCurrentMiliseconds() / 60000));
+}
+
+bool AdsHelper::isNoAdsTime() const {
+  const std::int64_t minutes = SdkUtil::systemCurrentMiliseconds() / 60000;
+  const int mark = PlayerPrefsUtil::Instance().getInt("time_start_noads_fi", 0);
+  return minutes - mark <= kNoAdsWindowMinutes;
+}
+
+DRAWGUARD_COMPONENT(AdsHelper)

@@ -1,0 +1,5 @@
+#include "sdk/ads/ads_vungle.h"
+
+#include "engine/assets/component_registry.h"
+
+DRAWGUARD_COMPONENT(AdsVungle)

@@ -1,0 +1,79 @@
+#include "sdk/ads/my_ads_helper_bridge.h"
+
+#include <string>
+
+#include "engine/assets/component_registry.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "sdk/ads/ads_helper.h"
+#include "sdk/ads/app_open_gate.h"
+
+namespace {
+
+void engineLine(const std::string& line) {
+  if (engine::World* world = engine::World::current()) world->log().info(line);
+}
+
+// Control characters of a native message would forge log lines; show them as '?'.
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+}  // namespace
+
+void MyAdsHelperBridge::onCreate() {
+  if (instance_ && instance_.get() != this) {
+    world().destroy(&object());
+    return;
+  }
+  instance_ = this;
+  object().name = kObjectName;
+  world().keepOnLoad(&object());
+}
+
+void MyAdsHelperBridge::onMessage(std::string_view method, std::string_view arg) {
+  if (instance_.get() != this) return;
+  if (method == "showOpenAds") showOpenAds(arg);
+  else if (method == "requestIDFACallBack") requestIDFACallBack(arg);
+  else if (method == "gameIsResignActive") gameIsResignActive(arg);
+  else if (method == "gameIsBecomeActive") gameIsBecomeActive(arg);
+}
+
+void MyAdsHelperBridge::showOpenAds(std::string_view msg) {
+  engineLine("mysdk: call here=" + printable(msg));
+  const AppOpenGate gate = AppOpenGate::read();
+  AdsHelper* helper = AdsHelper::Instance();
+  const bool showing = helper && helper->isAdsShowing;
+  engineLine(std::string("mysdk: isAdsShowing=") + flagText(showing) + ", " + gate.text());
+  if (showing || !gate.open() || !helper) return;
+  helper->showFull(isFirst, 99, "OpenAds", false, nullptr);
+  isFirst = false;
+}
+
+void MyAdsHelperBridge::requestIDFACallBack(std::string_view) {}
+
+void MyAdsHelperBridge::gameIsResignActive(std::string_view) {
+  engineLine("MyAdsHelperBridge gameIsResignActive");
+  AdsHelper* helper = AdsHelper::Instance();
+  if (!helper) return;
+  if (helper->statuschekAdsFullErr == 1) helper->statuschekAdsFullErr = 2;
+  if (helper->statuschekAdsGiftErr == 1) helper->statuschekAdsGiftErr = 2;
+}
+
+void MyAdsHelperBridge::gameIsBecomeActive(std::string_view) {
+  engineLine("MyAdsHelperBridge gameIsBecomeActive");
+  AdsHelper* helper = AdsHelper::Instance();
+  if (!helper) return;
+  const int scheduled = (helper->statuschekAdsFullErr == 2) + (helper->statuschekAdsGiftErr == 2);
+  for (int i = 0; i < scheduled; ++i) invoke(static_cast<float>(kCloseCheckSeconds), [this] { waitCheckAdsCloseErr(); });
+}
+
+void MyAdsHelperBridge::waitCheckAdsCloseErr() {
+  engineLine("MyAdsHelperBridge waitCheckAdsCloseErr");
+  if (AdsHelper* helper = AdsHelper::Instance()) helper->waitStatusAdsCloseErr();
+}
+
+DRAWGUARD_COMPONENT(MyAdsHelperBridge)

@@ -1,0 +1,147 @@
+// Banner waterfall and refresh loop, native list and house banner.
+#include "ads/ads_test_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
+namespace {
+
+using ads_test::ScriptedAd;
+using Journal = std::vector<std::string>;
+using S = AD_State;
+
+class AdsBannerTest : public ads_test::AdsTestWorld {
+ protected:
+  void makeThree() {
+    settings().setString("cf_step_banner", "cir:3,1#re:0");
+    a = makeAd("A", 3);
+    b = makeAd("B", 1);
+    c = makeAd("C", 0);
+    helper = makeHelper({{3, a}, {1, b}, {0, c}});
+  }
+  ScriptedAd *a = nullptr, *b = nullptr, *c = nullptr;
+  AdsHelper* helper = nullptr;
+};
+
+TEST_F(AdsBannerTest, WaterfallTriesRotationThenFallbackAndResumesTheRotation) {
+  makeThree();
+  helper->showBanner(0, 1);
+  EXPECT_EQ(journal, (Journal{"A showBanner", "B showBanner", "C showBanner"}));
+  EXPECT_TRUE(sentEvent("ErrShowBanner"));
+  EXPECT_TRUE(log.contains("mysdk: err showbanner"));
+  journal.clear();
+  a->bannerAnswer = S::AD_SHOW;
+  b->bannerAnswer = S::AD_SHOW;
+  helper->showBanner(0, 1);
+  EXPECT_EQ(journal, (Journal{"A showBanner"})) << "the rotation went round once: A is next";
+  EXPECT_EQ(helper->stateMybanner, -1);
+  journal.clear();
+  helper->showBanner(0, 1);
+  EXPECT_EQ(journal, (Journal{"B showBanner"}));
+}
+
+TEST_F(AdsBannerTest, HideBannerStopsTheWaterfall) {
+  makeThree();
+  a->silentBanner = true;
+  helper->showBanner(0, 1);
+  helper->hideBanner(0);
+  journal.clear();
+  callAd(a->pendingBanner, S::AD_LOAD_FAIL);
+  EXPECT_TRUE(journal.empty()) << "no banner is wanted any more";
+  EXPECT_FALSE(helper->isShowBanner);
+}
+
+TEST_F(AdsBannerTest, RefreshAfterAMinuteLoadedAndTwentySecondsFailed) {
+  makeThree();
+  a->bannerAnswer = S::AD_SHOW;
+  helper->showBanner(0, 2);
+  helper->onBannerLoadOk(3);
+  log.clear();
+  now += 20000;
+  world.advance(20.05);
+  EXPECT_EQ(log.count("mysdk: ads helper reloadBanner 0"), 1);
+  EXPECT_FALSE(log.contains("reloadBanner 2")) << "a loaded banner younger than a minute stays";
+  now += 41000;
+  journal.clear();
+  world.advance(20);
+  EXPECT_EQ(log.count("mysdk: ads helper reloadBanner 2"), 1);
+  EXPECT_EQ(journal, (Journal{"C hideBanner", "C destroyBanner", "B hideBanner", "B destroyBanner", "A hideBanner",
+                              "A destroyBanner", "B showBanner", "A showBanner"}))
+      << "slot 0 destroyed on every adapter (by key), then a new request from the rotation's position";
+  EXPECT_EQ(helper->statusLoadBanner, 0);
+
+  helper->onBannerLoadFail(3);
+  const auto firstFail = helper->tbnLoadFail;
+  now += 15000;
+  helper->onBannerLoadFail(3);
+  EXPECT_EQ(helper->tbnLoadFail, firstFail) << "the first failure of a row is kept";
+  now += 5000;
+  log.clear();
+  world.advance(20);
+  EXPECT_EQ(log.count("mysdk: ads helper reloadBanner 1"), 1);
+
+  AdsDevice::networkOverride = [] { return false; };
+  helper->onBannerLoadFail(3);
+  now += 60000;
+  log.clear();
+  world.advance(20);
+  EXPECT_EQ(log.count("mysdk: ads helper reloadBanner 0"), 1);
+  EXPECT_FALSE(log.contains("reloadBanner 1")) << "no network: the tick is skipped";
+}
+
+TEST_F(AdsBannerTest, BuildVersionBelowTheStoredMinimumShowsNoBanner) {
+  makeThree();
+  settings().setInt("android_build_ver_show_bn", 30);
+  vexra::sdk::SdkUtil::verSdk = 29;
+  log.clear();
+  helper->showBanner(0, 1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"mysdk: ads helper showBanner 1"});
+  vexra::sdk::SdkUtil::verSdk = 30;
+  helper->showBanner(0, 1);
+  EXPECT_FALSE(journal.empty());
+}
+
+TEST_F(AdsBannerTest, NativeAdsUseTheAdMobAdapterOnce) {
+  makeThree();
+  helper->showNative(AdRect{1, 2, 3, 4});
+  EXPECT_EQ(journal, (Journal{"C showNative"})) << "key 0 alone, whatever the native order says";
+  EXPECT_TRUE(helper->listStepShowNative.empty()) << "each attempt consumes its candidate";
+  helper->showNative(AdRect{});
+  EXPECT_EQ(journal.size(), 2u) << "the list is rebuilt";
+}
+
+TEST_F(AdsBannerTest, HouseBannerKeyAndButton) {
+  struct Case {
+    const char* value;
+    const char* img;
+    const char* link;
+  };
+  const Case cases[] = {
+      {"ab;cd", "", ""},  // 5 characters: ignored
+      {"https://x/i.png;https://x", "https://x/i.png", "https://x"},
+      {"no-separator-here", "", ""},
+      {";;img.png;;", "", ""},  // a single piece
+  };
+  makeThree();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    helper->imgBanner = helper->actionBanner = "";
+    settings().setString("key_my_banner", c.value);
+    helper->initMyBanner();
+    EXPECT_EQ(helper->imgBanner, c.img);
+    EXPECT_EQ(helper->actionBanner, c.link);
+  }
+
+  engine::Object* o = world.createObject("house");
+  auto* button = o->addComponent<engine::Button>();
+  o->addComponent<engine::Image>();
+  button->addListener([] {});
+  a->bannerAnswer = S::AD_SHOW;
+  helper->showBanner(0, 1);
+  helper->showMyBanner(button);
+  EXPECT_FALSE(button->interactable) << "a network banner showed: the house banner stays off";
+  EXPECT_EQ(button->listenerCount(), 1u) << "only the link handler";
+  helper->showMyBanner(nullptr);
+}
+
+}  // namespace
