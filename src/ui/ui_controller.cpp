@@ -12,6 +12,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button_actions.h"
+#include "ui/tutorial_ui.h"
 
 DRAWGUARD_COMPONENT(UIController)
 DRAWGUARD_UI_METHOD(UIController, UpgradeUi)
@@ -72,6 +73,8 @@ void UIController::OnButtonShop() {
   if (DrawController* draw = DrawController::Instance()) draw->isShoping = true;
   if (StageController* stage = StageController::Instance())
     if (Level* level = stage->currentLevel.get()) level->object().setActive(false);
+  // The first-stroke hint would show through the shop's preview; the player has moved on from it.
+  if (TutorialUI* tutorial = world().findFirstActive<TutorialUI>()) tutorial->object().setActive(false);
 }
 
 void UIController::PrevLevel() {

@@ -47,7 +47,8 @@ class UIController : public Singleton<UIController> {
   void UpgradeUi();
   // tutorialText shown exactly while the stored level counter is 0 or less.
   void SetTutorialText();
-  // Shows ShopUi and Shop3D, hides the menu, suspends drawing and hides the level.
+  // Shows ShopUi and Shop3D, hides the menu (and the first-stroke hint), suspends
+  // drawing and hides the level. The shop's back button undoes it (ShopUI).
   void OnButtonShop();
   // Development controls: level counter and shown number -1 / +1, then reload.
   void PrevLevel();

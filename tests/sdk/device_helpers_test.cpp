@@ -100,6 +100,7 @@ TEST_F(GameHelperTest, CountryFromThePluginThreadIsHandledOnTheMainThread) {
   world.createObject("AdsHelper")->addComponent<AdsHelper>();
   GameHelper* helper = makeHelper();
   EXPECT_EQ(helper->languageCode, "default") << "en from the device, no country yet";
+  EXPECT_EQ(log.count("mysdk: mutil lang initRes 0"), 1) << "the string table is loaded at creation";
   frame();  // first frame: region selection, then the two questions
   EXPECT_TRUE(log.contains("ads helper cf ads="));
   EXPECT_TRUE(log.contains("mysdk: DeviceUtilClient 2"));
@@ -116,6 +117,7 @@ TEST_F(GameHelperTest, CountryFromThePluginThreadIsHandledOnTheMainThread) {
   EXPECT_EQ(log.count("mysdk: ads helper cf2 ads=default"), 2) << "gb has no configuration of its own";
   EXPECT_EQ(stored("key_ads_identify"), helper->AdsIdentify);
   EXPECT_TRUE(log.contains("mysdk: AdsIdentify=" + helper->AdsIdentify));
+  EXPECT_EQ(log.count("mysdk: mutil lang reInitRes 0"), 1) << "and reloaded for the arrived country";
 }
 
 TEST_F(GameHelperTest, ADerivedEnglishIsSetButNotStored) {

@@ -38,7 +38,7 @@ class ScreenLayout : public GameSceneWorld {
   void checkScreen(engine::Object& screen, Size s) {
     SCOPED_TRACE(screen.name);
     for (engine::Object* o : {ui().MenuUi.get(), ui().GameUi.get(), ui().WinUi.get(), ui().SettingUi.get(),
-                              ui().LoseUi.get(), giftPanel(), tutorial_})
+                              ui().LoseUi.get(), ui().ShopUi.get(), giftPanel(), tutorial_})
       if (o != &screen) o->setActive(false);
     screen.setActive(true);
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
@@ -82,7 +82,7 @@ TEST_F(ScreenLayout, EveryScreenFitsSmallReferenceAndTallScreens) {
     startAttempt();
     tutorial_ = &world.findFirstActive<TutorialUI>()->object();
     for (engine::Object* screen :
-         {ui().MenuUi.get(), ui().GameUi.get(), ui().SettingUi.get(), ui().LoseUi.get(), tutorial_})
+         {ui().MenuUi.get(), ui().GameUi.get(), ui().SettingUi.get(), ui().LoseUi.get(), ui().ShopUi.get(), tutorial_})
       checkScreen(*screen, s);
     // The win screen and gift panel with every element they may show.
     ui().WinUi->setActive(true);

@@ -22,6 +22,7 @@
 #include "sdk/services/game_helper_android.h"
 #include "sdk/services/sdk_util.h"
 #include "sdk/services/text_case.h"
+#include "ui/text/mutil_language.h"
 
 extern char** environ;
 
@@ -117,6 +118,7 @@ void GameHelper::onCreate() {
     languageCode = CountryCodeUtil::getLanguageCodeFromCountryCode(countryCode);
     if (languageCode.empty()) languageCode = CountryDefault;
   }
+  MutilLanguage::Instance().initRes();
 }
 
 void GameHelper::onStart() {
@@ -167,6 +169,7 @@ void GameHelper::countryArrived(const std::string& code) {
   }
   if (languageCode.empty()) languageCode = CountryDefault;
   if (AdsHelper* ads = AdsHelper::Instance()) ads->configWithRegion();
+  MutilLanguage::Instance().reInitRes();
 }
 
 void GameHelper::adsIdentifyArrived(const std::string& id) {
