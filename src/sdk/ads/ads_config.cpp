@@ -6,33 +6,25 @@
 #include "engine/scene/world.h"
 #include "sdk/ads/ads_device.h"
 #include "sdk/ads/ads_text.h"
+#include "sdk/services/log_lines.h"
 
+using vexra::sdk::plainLine;
+using vexra::sdk::printable;
 using vexra::sdk::PlayerPrefsUtil;
 
 namespace {
-
-void engineLine(const std::string& line) {
-  if (engine::World* world = engine::World::current()) world->log().info(line);
-}
-
-// Control characters of stored text would forge log lines; show them as '?'.
-std::string printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return text;
-}
 
 std::vector<int> numbers(const std::string& items, const char* what) {
   std::vector<int> out;
   for (const std::string& item : ads_text::split(items, ','))
     if (auto n = ads_text::parseInt(item)) out.push_back(*n);
-    else engineLine(std::string("mysdk: ") + what + " skips entry=" + printable(item));
+    else plainLine(std::string("mysdk: ") + what + " skips entry=" + printable(item));
   return out;
 }
 
 void parseStep(const std::string& text, std::vector<int>& circle, std::vector<int>& re, const char* what) {
   if (text.empty()) return;
-  engineLine(std::string("mysdk: ") + what + "=" + printable(text));
+  plainLine(std::string("mysdk: ") + what + "=" + printable(text));
   for (const std::string& piece : ads_text::split(text, '#')) {
     if (piece.starts_with("cir:")) circle = numbers(piece.substr(4), what);
     else if (piece.starts_with("re:")) re = numbers(piece.substr(3), what);
@@ -45,7 +37,7 @@ void setNumber(int& field, const std::string& text, long long scale, const char*
   const auto n = ads_text::parseInt(text);
   const long long scaled = n ? static_cast<long long>(*n) * scale : 0;
   if (!n || scaled > std::numeric_limits<int>::max() || scaled < std::numeric_limits<int>::min()) {
-    engineLine(std::string("mysdk: ") + what + " skips value=" + printable(text));
+    plainLine(std::string("mysdk: ") + what + " skips value=" + printable(text));
     return;
   }
   field = static_cast<int>(scaled);
@@ -124,16 +116,16 @@ void ObjectAdsCf::parSerStepGift(const std::string& text) {
 
 void ObjectAdsCf::parSerStepNative(const std::string& text) {
   if (text.empty()) return;
-  engineLine("mysdk: parSerStepNative=" + printable(text));
+  plainLine("mysdk: parSerStepNative=" + printable(text));
   nativeStepShow = numbers(text, "parSerStepNative");
 }
 
 bool ObjectAdsCf::changeTypeBanner() {
   const long long memory = AdsDevice::systemMemoryMb();
-  engineLine("mysdk: systemMemorySize=" + std::to_string(memory));
-  engineLine("mysdk: graphicsMemorySize=" + std::to_string(AdsDevice::graphicsMemoryMb()));
+  plainLine("mysdk: systemMemorySize=" + std::to_string(memory));
+  plainLine("mysdk: graphicsMemorySize=" + std::to_string(AdsDevice::graphicsMemoryMb()));
   if (memory >= kLowMemoryMb) return false;
-  engineLine("mysdk: Android changeTypeBanner to static banner");
+  plainLine("mysdk: Android changeTypeBanner to static banner");
   return true;
 }
 
@@ -143,7 +135,7 @@ void ObjectAdsCf::parserIntervalnumoverfull(const std::string& text) {
   for (const std::string& piece : ads_text::split(text, ';', true)) {
     IntervalLevelShowfull interval(piece);
     if (interval.deltal4Show >= 0) listIntervalShow.push_back(interval);
-    else engineLine("mysdk: parserIntervalnumoverfull skips interval=" + printable(piece));
+    else plainLine("mysdk: parserIntervalnumoverfull skips interval=" + printable(piece));
   }
 }
 

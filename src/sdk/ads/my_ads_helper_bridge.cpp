@@ -7,22 +7,10 @@
 #include "engine/scene/world.h"
 #include "sdk/ads/ads_helper.h"
 #include "sdk/ads/app_open_gate.h"
+#include "sdk/services/log_lines.h"
 
-namespace {
-
-void engineLine(const std::string& line) {
-  if (engine::World* world = engine::World::current()) world->log().info(line);
-}
-
-// Control characters of a native message would forge log lines; show them as '?'.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return out;
-}
-
-}  // namespace
+using vexra::sdk::plainLine;
+using vexra::sdk::printable;
 
 void MyAdsHelperBridge::onCreate() {
   if (instance_ && instance_.get() != this) {
@@ -43,11 +31,11 @@ void MyAdsHelperBridge::onMessage(std::string_view method, std::string_view arg)
 }
 
 void MyAdsHelperBridge::showOpenAds(std::string_view msg) {
-  engineLine("mysdk: call here=" + printable(msg));
+  plainLine("mysdk: call here=" + printable(msg));
   const AppOpenGate gate = AppOpenGate::read();
   AdsHelper* helper = AdsHelper::Instance();
   const bool showing = helper && helper->isAdsShowing;
-  engineLine(std::string("mysdk: isAdsShowing=") + flagText(showing) + ", " + gate.text());
+  plainLine(std::string("mysdk: isAdsShowing=") + flagText(showing) + ", " + gate.text());
   if (showing || !gate.open() || !helper) return;
   helper->showFull(isFirst, 99, "OpenAds", false, nullptr);
   isFirst = false;
@@ -56,7 +44,7 @@ void MyAdsHelperBridge::showOpenAds(std::string_view msg) {
 void MyAdsHelperBridge::requestIDFACallBack(std::string_view) {}
 
 void MyAdsHelperBridge::gameIsResignActive(std::string_view) {
-  engineLine("MyAdsHelperBridge gameIsResignActive");
+  plainLine("MyAdsHelperBridge gameIsResignActive");
   AdsHelper* helper = AdsHelper::Instance();
   if (!helper) return;
   if (helper->statuschekAdsFullErr == 1) helper->statuschekAdsFullErr = 2;
@@ -64,7 +52,7 @@ void MyAdsHelperBridge::gameIsResignActive(std::string_view) {
 }
 
 void MyAdsHelperBridge::gameIsBecomeActive(std::string_view) {
-  engineLine("MyAdsHelperBridge gameIsBecomeActive");
+  plainLine("MyAdsHelperBridge gameIsBecomeActive");
   AdsHelper* helper = AdsHelper::Instance();
   if (!helper) return;
   const int scheduled = (helper->statuschekAdsFullErr == 2) + (helper->statuschekAdsGiftErr == 2);
@@ -72,7 +60,7 @@ void MyAdsHelperBridge::gameIsBecomeActive(std::string_view) {
 }
 
 void MyAdsHelperBridge::waitCheckAdsCloseErr() {
-  engineLine("MyAdsHelperBridge waitCheckAdsCloseErr");
+  plainLine("MyAdsHelperBridge waitCheckAdsCloseErr");
   if (AdsHelper* helper = AdsHelper::Instance()) helper->waitStatusAdsCloseErr();
 }
 

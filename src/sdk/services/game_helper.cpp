@@ -23,9 +23,12 @@
 #include "sdk/services/sdk_util.h"
 #include "sdk/services/text_case.h"
 #include "ui/text/mutil_language.h"
+#include "sdk/services/log_lines.h"
 
 extern char** environ;
 
+using vexra::sdk::plainLine;
+using vexra::sdk::printable;
 using vexra::plugin::Android::DeviceUtilClient;
 using vexra::plugin::Android::GameHelperAndroid;
 using vexra::plugin::Android::GetCountryCodeArgs;
@@ -40,18 +43,6 @@ namespace {
 constexpr const char* kFacebookPackage = "com.facebook.katana";
 constexpr const char* kFanpageWeb = "https://www.facebook.com/";
 
-// Lines written as they are, without the "mysdk: " prefix.
-void plainLine(const std::string& line) {
-  if (engine::World* world = engine::World::current()) world->log().info(line);
-}
-
-// Control characters of outside text would forge log lines; show them as '?'.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return out;
-}
 
 std::string makeUuid() {
   std::random_device rd;

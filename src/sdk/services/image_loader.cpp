@@ -12,14 +12,11 @@
 #include "sdk/services/cache_names.h"
 #include "sdk/services/file_handler.h"
 #include "sdk/services/sdk_util.h"
+#include "sdk/services/log_lines.h"
 
 namespace vexra::sdk {
 
 namespace {
-
-void plainLine(const std::string& line) {
-  if (engine::World* world = engine::World::current()) world->log().info(line);
-}
 
 engine::ImageRef decoded(const std::vector<std::uint8_t>& bytes) {
   engine::DecodedImage d = engine::decodeImage(bytes);
