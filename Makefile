@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean sanitize tsan fuzz
 
 deps:
 	@bash scripts/install-deps
@@ -23,10 +23,55 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark in a release build, printed as one table (bench/report.sh).
+# -O2: GCC 12 at -O3 reports false buffer overlaps in std::string (-Wrestrict).
 bench: deps
-	@test -f build-release/build.ninja || cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@test -f build-release/build.ninja || cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 	@cmake --build build-release -j $(JOBS)
-	@build-release/bench/drawguard-bench
+	@bash bench/report.sh build-release
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the committed fuzz corpus replayed under both (cmake/Sanitizers.cmake). Only
+# what the tests need is built.
+SAN_BUILD ?= build-asan
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+# Tests with a GL context: the driver unloads itself before the leak check
+# runs, so its lifetime allocations cannot be told apart; they run without it.
+SAN_NO_LEAK_CHECK = ^(WindowTest|ScreenshotTest)\.
+# Forks a child while a server thread of the same process allocates; the
+# sanitizer's allocator is not fork-safe, so the child can hang on its lock.
+# KillFault covers the same case with a process of its own.
+SAN_SKIP = ^LogEventTest\.AProcessKilledWhileDrainingTheQueueLosesNoRecord$$
+sanitize: deps
+	@test -f $(SAN_BUILD)/build.ninja || cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+	  -DDRAWGUARD_SANITIZE=address,undefined -DDRAWGUARD_FUZZ=ON
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target drawguard-tests fuzz-targets
+	@cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) -E '$(SAN_NO_LEAK_CHECK)|$(SAN_SKIP)'
+	@cd $(SAN_BUILD) && $(SAN_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(SAN_NO_LEAK_CHECK)'
+
+# The threaded tests under ThreadSanitizer: the dispatcher, the plugin's
+# answers from its own threads, HTTP and the log server.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS ?= ^(RoutineTest\.Dispatcher|EventTest\.Concurrent|BridgeTest\.|GameHelperTest\.(CountryFromThePluginThread|AnAnswerForAHelperThatIsGone)|HttpClientTest\.|LogServerTest\.|LogServerBinaryTest\.|ApiManagerTest\.|LogEventTest\.|SdkImageLoaderTest\.|Moods/ServerFault\.)
+tsan: deps
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+	  -DDRAWGUARD_SANITIZE=thread
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target drawguard-tests
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# Every fuzz target under libFuzzer (clang) for FUZZ_SECONDS each, all at once.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/install-deps fuzz
+	@test -f $(FUZZ_BUILD)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Sanitize -DDRAWGUARD_SANITIZE=fuzzer-no-link,address,undefined -DDRAWGUARD_FUZZ=ON
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	@bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-release
+	rm -rf $(BUILD) build-release $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -81,6 +81,12 @@ class Database {
   }
 
   bool isOpen() const { return db_ != nullptr; }
+  bool begin() { return exec("BEGIN IMMEDIATE"); }
+  bool commit() {
+    if (exec("COMMIT")) return true;
+    exec("ROLLBACK");
+    return false;
+  }
   std::string lastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
 
   bool write(std::string_view key, const Value& value) {
@@ -188,6 +194,7 @@ struct Settings::Impl {
   World& world;
   fs::path file;
   Database db;
+  int batchDepth = 0;  // open Settings::Batch scopes
   // Used only when the file could not be opened: values for this run.
   std::map<std::string, Value, std::less<>> memory;
 
@@ -284,5 +291,17 @@ void Settings::deleteAll() {
 }
 
 bool Settings::persistent() const { return impl_->db.isOpen(); }
+
+Settings::Batch::Batch(Settings& settings) : settings_(settings) {
+  Impl& impl = *settings_.impl_;
+  if (impl.batchDepth++ == 0 && impl.db.isOpen() && !impl.db.begin())
+    impl.world.log().error("settings: cannot begin a batch of writes: " + impl.db.lastError());
+}
+
+Settings::Batch::~Batch() {
+  Impl& impl = *settings_.impl_;
+  if (--impl.batchDepth == 0 && impl.db.isOpen() && !impl.db.commit())
+    impl.world.log().error("settings: cannot commit a batch of writes: " + impl.db.lastError());
+}
 
 }  // namespace engine

@@ -34,6 +34,20 @@ class Settings : public Service {
   // store then keeps values in memory only for this run.
   bool persistent() const;
 
+  // Makes the writes done while it lives one commit, so that a crash keeps
+  // all of them or none: for values that only make sense together (a win's
+  // level and coins). Batches may nest; the outermost one commits.
+  class Batch {
+   public:
+    explicit Batch(Settings& settings);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Settings& settings_;
+  };
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -23,13 +23,15 @@ RoutineId RoutineRunner::add(Routine::Handle h, Component* owner, bool owned) {
   h.promise().clock = &clock_;
   auto entry = std::make_unique<Entry>(Entry{nextId_++, h, Ref<Component>(owner), owned});
   Entry& e = *entry;
+  const RoutineId id = e.id;
   entries_.push_back(std::move(entry));
   // A routine runs at once up to its first wait.
   ++depth_;
   resume(e);
   --depth_;
+  // A routine that ended in that first run is removed here, entry and all.
   if (depth_ == 0) compact();
-  return e.id;
+  return id;
 }
 
 void RoutineRunner::resume(Entry& e) {

@@ -33,6 +33,9 @@ void StageController::LoadStage(int id) {
   if (!asset) return;  // a content fault, already reported; the win check never fires
   engine::Object* instance = world().instantiate(*asset);
   currentLevel = instance->getComponent<Level>();
+  // Without it the attempt could never be won; say so instead of playing on.
+  if (!currentLevel)
+    world().reportAssetError("assets/Level/Level " + std::to_string(id) + ".json: the root object has no Level component");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/game_res.h"
 #include "core/player_data.h"
 #include "core/user_data.h"
+#include "engine/store/settings.h"
 #include "engine/ui/button_actions.h"
 #include "ui/money_fx.h"
 
@@ -26,9 +27,13 @@ void WinUI::playBurst() {
 }
 
 void WinUI::onEnable() {
-  GameRes::setLevel(GameRes::Level() + 1);
-  if (UserData* user = UserData::Instance()) user->setLevelTextUi(user->LevelTextUi() + 1);
-  if (PlayerData* data = PlayerData::Instance()) data->AddCoin(kWinCoins, "endlevel", kCoinDelay);
+  {
+    // The next level and the coins are one step: a crash keeps both or neither.
+    engine::Settings::Batch payment(world().service<engine::Settings>());
+    GameRes::setLevel(GameRes::Level() + 1);
+    if (UserData* user = UserData::Instance()) user->setLevelTextUi(user->LevelTextUi() + 1);
+    if (PlayerData* data = PlayerData::Instance()) data->AddCoin(kWinCoins, "endlevel", kCoinDelay);
+  }
   playBurst();
 
   countDown_.kill();

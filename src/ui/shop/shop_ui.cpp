@@ -7,6 +7,7 @@
 #include "draw/draw_controller.h"
 #include "engine/assets/component_registry.h"
 #include "engine/scene/object.h"
+#include "engine/store/settings.h"
 #include "engine/ui/button_actions.h"
 #include "engine/ui/image.h"
 #include "hazards/player_controller.h"
@@ -155,8 +156,12 @@ void ShopUI::ButtonYes() {
     setActive(popupEnoughMoney, true);
     return;
   }
-  if (PlayerData* data = PlayerData::Instance()) data->AddCoin(-kPrice, "buy_skin_character", 0);
-  writeInt(shop_keys::owned(idBuy), 1);
+  {
+    // The price and the item are one step: a crash keeps both or neither.
+    engine::Settings::Batch purchase(storedSettings(*this));
+    if (PlayerData* data = PlayerData::Instance()) data->AddCoin(-kPrice, "buy_skin_character", 0);
+    writeInt(shop_keys::owned(idBuy), 1);
+  }
   if (UIController* ui = UIController::Instance()) ui->UpgradeUi();
   Wear(idBuy);
   setActive(popupYesNo, false);
