@@ -42,6 +42,12 @@ int inChild(F body) {
 
 bool killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
+// Killed at its write, or ended well before reaching it: the last few writes
+// come from the SDK's wall-clock timers, so their number varies from run to
+// run and a child may end before its n-th. Either way the store must hold a
+// whole step.
+bool diedOrEnded(int status) { return killed(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+
 class KillFault : public ::testing::Test {
  protected:
   KillFault() {
@@ -84,10 +90,13 @@ TEST_F(KillFault, AtEveryWriteOfTheWinPaymentTheStoreKeepsAWholeStep) {
     ASSERT_EQ(store.integer("coin", 200), 300);
   }
 
+  int kills = 0;
   for (int n = 1; n <= writes; ++n) {
     SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(writes));
     testing_support::TempDir dir;
-    ASSERT_TRUE(killed(inChild([&] { playLevelOneAndDieAtWrite(dir.path(), n); })));
+    const int status = inChild([&] { playLevelOneAndDieAtWrite(dir.path(), n); });
+    ASSERT_TRUE(diedOrEnded(status));
+    kills += killed(status);
 
     faults::StoreReader store(dir.path() / "settings.db");
     EXPECT_EQ(store.integrity(), "ok");
@@ -111,6 +120,7 @@ TEST_F(KillFault, AtEveryWriteOfTheWinPaymentTheStoreKeepsAWholeStep) {
     ASSERT_EQ(Myapi::LogEventApi::Instance().listQueueLog.size(), 1u);
     EXPECT_NE(Myapi::LogEventApi::Instance().listQueueLog[0]->url.find("/api/login?"), std::string::npos);
   }
+  EXPECT_GE(kills, writes - 3) << "the payment's own writes are always reached";
 }
 
 // The shop opened from the menu with 5000 coins and gold; once armed, the
@@ -137,8 +147,8 @@ void buySkinAndDieAtWrite(const std::filesystem::path& dir, int n) {
   std::ofstream(dir / "writes-after-buy") << (INT_MAX - faults::KillAtWrite::remaining());
 }
 
-// Disabled until the purchase is written as one batch (ShopUI::ButtonYes):
-// today a kill between its writes keeps the price paid without the item.
+// The purchase is written as one batch (ShopUI::ButtonYes): without it a kill
+// between its writes kept the price paid without the item.
 TEST_F(KillFault, AtEveryWriteOfAShopPurchaseThePriceAndTheItemGoTogether) {
   testing_support::TempDir probe;
   ASSERT_EQ(inChild([&] { buySkinAndDieAtWrite(probe.path(), INT_MAX); }), 0);
@@ -146,10 +156,13 @@ TEST_F(KillFault, AtEveryWriteOfAShopPurchaseThePriceAndTheItemGoTogether) {
   std::ifstream(probe.path() / "writes-after-buy") >> writes;
   ASSERT_GT(writes, 0) << "the purchase goes through the store";
 
+  int kills = 0;
   for (int n = 1; n <= writes; ++n) {
     SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(writes));
     testing_support::TempDir dir;
-    ASSERT_TRUE(killed(inChild([&] { buySkinAndDieAtWrite(dir.path(), n); })));
+    const int status = inChild([&] { buySkinAndDieAtWrite(dir.path(), n); });
+    ASSERT_TRUE(diedOrEnded(status));
+    kills += killed(status);
     faults::StoreReader store(dir.path() / "settings.db");
     EXPECT_EQ(store.integrity(), "ok");
     const int coin = store.integer("coin", 0), gold = store.integer("game_res_gold", 0);
@@ -158,6 +171,7 @@ TEST_F(KillFault, AtEveryWriteOfAShopPurchaseThePriceAndTheItemGoTogether) {
     const bool after = coin == 4000 && gold == 4000 && owned == 1;
     EXPECT_TRUE(before || after) << "coin " << coin << ", gold " << gold << ", skin 1 owned " << owned;
   }
+  EXPECT_GE(kills, writes - 3) << "the purchase's own writes are always reached";
 }
 
 TEST_F(KillFault, KilledWhileDrainingTheQueueEveryRecordIsDeliveredOrStillQueued) {
