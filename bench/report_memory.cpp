@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/xvfb_server.h"
+#include "bench_display.h"
 
 namespace {
 
@@ -66,14 +66,10 @@ void BM_PeakMemoryHeadless(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryWindow(benchmark::State& state) {
-  std::optional<testing_support::XvfbServer> xvfb;
-  if (!std::getenv("DISPLAY")) {
-    xvfb.emplace();
-    if (!xvfb->ok()) {
-      state.SkipWithError(("no display and no Xvfb: " + xvfb->error()).c_str());
-      return;
-    }
-    setenv("DISPLAY", xvfb->display().c_str(), 1);
+  BenchDisplay display;
+  if (!display.ok()) {
+    state.SkipWithError(display.error().c_str());
+    return;
   }
   const fs::path picture = fs::temp_directory_path() / ("drawguard-bench-" + std::to_string(getpid()) + ".png");
   double mb = -1;
@@ -82,7 +78,6 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
                         picture.string()});
   std::error_code ec;
   fs::remove(picture, ec);
-  if (xvfb) unsetenv("DISPLAY");
   if (mb < 0) state.SkipWithError("the window run failed");
   state.counters["peak_rss_mb"] = mb;
 }

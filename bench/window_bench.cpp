@@ -23,7 +23,7 @@
 #include "engine/platform/window/stroke_recorder.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
-#include "tests/window/xvfb_server.h"
+#include "bench_display.h"
 
 namespace {
 
@@ -40,14 +40,10 @@ double median(std::vector<double> v) {
 
 void BM_WindowFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  std::optional<testing_support::XvfbServer> xvfb;
-  if (!std::getenv("DISPLAY")) {
-    xvfb.emplace();
-    if (!xvfb->ok()) {
-      state.SkipWithError(("no display and no Xvfb: " + xvfb->error()).c_str());
-      return;
-    }
-    setenv("DISPLAY", xvfb->display().c_str(), 1);
+  BenchDisplay display;
+  if (!display.ok()) {
+    state.SkipWithError(display.error().c_str());
+    return;
   }
   std::string error;
   engine::WindowSettings settings;
@@ -55,7 +51,6 @@ void BM_WindowFrame(benchmark::State& state) {
   auto window = engine::SdlWindow::open(settings, error);
   if (!window) {
     state.SkipWithError(error.c_str());
-    if (xvfb) unsetenv("DISPLAY");
     return;
   }
   const auto dir = std::filesystem::temp_directory_path() / "drawguard-bench-window";
@@ -101,7 +96,6 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["process_worst_ms"] = *std::max_element(process.begin(), process.end()) * 1e3;
   }
   window.reset();
-  if (xvfb) unsetenv("DISPLAY");
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
