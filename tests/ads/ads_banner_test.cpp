@@ -11,15 +11,7 @@ using S = AD_State;
 
 class AdsBannerTest : public ads_test::AdsTestWorld {
  protected:
-  void makeThree() {
-    settings().setString("cf_step_banner", "cir:3,1#re:0");
-    a = makeAd("A", 3);
-    b = makeAd("B", 1);
-    c = makeAd("C", 0);
-    helper = makeHelper({{3, a}, {1, b}, {0, c}});
-  }
-  ScriptedAd *a = nullptr, *b = nullptr, *c = nullptr;
-  AdsHelper* helper = nullptr;
+  void makeThree() { AdsTestWorld::makeThree({"cf_step_banner"}); }
 };
 
 TEST_F(AdsBannerTest, WaterfallTriesRotationThenFallbackAndResumesTheRotation) {

@@ -15,16 +15,7 @@ using S = AD_State;
 class AdsFullScreenTest : public ads_test::AdsTestWorld {
  protected:
   // Rotation [A (key 3), B (key 1)], fallback [C (key 0)] for both formats.
-  void makeThree() {
-    settings().setString("cf_step_full", "cir:3,1#re:0");
-    settings().setString("cf_step_gift", "cir:3,1#re:0");
-    a = makeAd("A", 3);
-    b = makeAd("B", 1);
-    c = makeAd("C", 0);
-    helper = makeHelper({{3, a}, {1, b}, {0, c}});
-  }
-  ScriptedAd *a = nullptr, *b = nullptr, *c = nullptr;
-  AdsHelper* helper = nullptr;
+  void makeThree() { AdsTestWorld::makeThree({"cf_step_full", "cf_step_gift"}); }
 };
 
 TEST_F(AdsFullScreenTest, LoadWaterfallsStartAtTheNextToShowAndEndAtTheFirstSuccess) {

@@ -139,6 +139,18 @@ class AdsTestWorld : public sdk_test::SdkTestWorld {
     return helper;
   }
 
+  // Adapters A (key 3), B (key 1) and C (key 0) under a controller whose
+  // formats named by `stepKeys` rotate [A, B] and fall back to [C].
+  void makeThree(std::initializer_list<const char*> stepKeys) {
+    for (const char* key : stepKeys) settings().setString(key, "cir:3,1#re:0");
+    a = makeAd("A", 3);
+    b = makeAd("B", 1);
+    c = makeAd("C", 0);
+    helper = makeHelper({{3, a}, {1, b}, {0, c}});
+  }
+  ScriptedAd *a = nullptr, *b = nullptr, *c = nullptr;  // set by makeThree
+  AdsHelper* helper = nullptr;
+
   static engine::Ref<AdsBase>& slot(AdsHelper& h, int key) {
     switch (key) {
       case 0: return h.adsAdmob;
