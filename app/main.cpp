@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
 
   PlayOptions play;
   auto* playCmd = app.add_subcommand("play", "Play the game in a window");
-  playCmd->add_option("--size", play.size, "Window size WxH in pixels")->capture_default_str();
+  playCmd->add_option("--size", play.size, "Window size WxH in pixels (default: 9:16, fitted to the display)");
+  playCmd->add_flag("--verbose", play.verbose, "Also print the game's log lines (they always go to drawguard.log)");
   playCmd->add_option("--data-dir", play.dataDir,
                       "Folder for stored settings and other data (default: $XDG_DATA_HOME/drawguard, "
                       "else ~/.local/share/drawguard)");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -56,17 +58,40 @@ int playHeadless(const PlayOptions& options, const std::string& why) {
 
 void saveStroke(const engine::StrokeRecorder& recorder, engine::World& world) {
   std::string error;
-  if (auto file = recorder.save(world.dataDir(), error))
+  if (auto file = recorder.save(world.dataDir(), error)) {
     world.log().info("saved the last stroke to " + file->string());
-  else
+    std::printf("drawguard: saved the last stroke to %s\n", file->string().c_str());
+  } else {
     world.log().warning("cannot save the stroke: " + error);
+    std::fprintf(stderr, "drawguard: cannot save the stroke: %s\n", error.c_str());
+  }
+}
+
+// The log lines of a session: to drawguard.log in the data folder (this
+// session's only), to the terminal with --verbose, and errors always there.
+void sendLogToFile(engine::World& world, bool verbose, std::ofstream& file) {
+  const std::filesystem::path path = world.dataDir() / "drawguard.log";
+  std::error_code ec;
+  std::filesystem::create_directories(world.dataDir(), ec);
+  file.open(path, std::ios::trunc);
+  std::printf("drawguard: data folder %s\n", world.dataDir().string().c_str());
+  if (file)
+    std::printf("drawguard: log file %s\n", path.string().c_str());
+  else
+    std::fprintf(stderr, "drawguard: cannot write the log file %s; log lines go to the terminal\n", path.string().c_str());
+  std::fflush(stdout);
+  world.log().echoToStderr = verbose || !file;
+  world.log().addSink([&file, verbose](engine::LogLevel level, const std::string& line) {
+    if (file) file << line << '\n' << std::flush;
+    if (!verbose && file && level == engine::LogLevel::Error) std::fprintf(stderr, "%s\n", line.c_str());
+  });
 }
 
 }  // namespace
 
 int playCommand(const PlayOptions& options) {
   int width = 0, height = 0;
-  if (!parseScreenSize(options.size, width, height))
+  if (!options.size.empty() && !parseScreenSize(options.size, width, height))
     return usageFault(fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
   if (options.level < 0) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
 
@@ -74,13 +99,15 @@ int playCommand(const PlayOptions& options) {
   engine::WindowSettings settings;
   settings.width = width;
   settings.height = height;
+  settings.fitToDisplay = options.size.empty();
   auto window = engine::SdlWindow::open(settings, error);
   if (!window) return playHeadless(options, error);
 
   engine::WorldConfig config;
   config.dataDir = options.dataDir;
+  std::ofstream logFile;  // outlives the world, whose last lines it takes
   engine::World world(config);
-  world.log().echoToStderr = true;
+  sendLogToFile(world, options.verbose, logFile);
   try {
     window->attach(world);
   } catch (const std::runtime_error& e) {

@@ -6,10 +6,12 @@
 #include "core/game_res.h"
 #include "core/stage_controller.h"
 #include "core/stored_settings.h"
+#include "core/user_data.h"
 #include "core/utils.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/screen.h"
 #include "engine/render/animator.h"
+#include "engine/store/settings.h"
 #include "hazards/player_controller.h"
 #include "sdk/services/game_helper.h"
 #include "ui/audio_manager.h"
@@ -88,6 +90,16 @@ void GameMaster::ActiveLose() {
   // The character reports how it was lost before it calls here; this is the fallback.
   world().service<AttemptOutcome>().report(AttemptResult::Lose, "none", world().clock().time);
   if (UIController* ui = UIController::Instance()) ui->startRoutine(ui->CoActiveLoseUi());
+}
+
+void GameMaster::WathAdsNextLevel() {
+  {
+    // Both numbers move together, as a win's do.
+    engine::Settings::Batch skip(world().service<engine::Settings>());
+    GameRes::setLevel(GameRes::Level() + 1);
+    if (UserData* user = UserData::Instance()) user->setLevelTextUi(user->LevelTextUi() + 1);
+  }
+  world().loadScene("Game");
 }
 
 void GameMaster::ShowbannerAndroidOnTop() {

@@ -34,7 +34,9 @@ class GameMaster : public Singleton<GameMaster> {
   void ShowBanneriOSOnTop();
   void InitAds() { ShowbannerAndroidOnTop(); }
   engine::Routine ShowBanner();
-  void WathAdsNextLevel() {}
+  // The menu's next-stage offer: moves on to the next level as a win would
+  // (level counter and shown number), without the win's coins, and loads it.
+  void WathAdsNextLevel();
 
   int loseCount() const;  // "loseCount", 0
   void setLoseCount(int value);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/component.h"
 #include "engine/scene/world.h"
 
 // The entry of `table` at `index`, or null when the table has none there; a
@@ -19,7 +20,16 @@ const T* appearanceEntry(const std::vector<T>& table, int index, const char* kin
   return nullptr;
 }
 
+// Marks a hat: whatever else is worn with it is kept below the hat's lowest
+// edge (squashed, or hidden when it lies wholly within the hat's height), so
+// that no hair pokes through it.
+class HatCover : public engine::Component {};
+
+// Keeps every part of `accessory` below the lowest edge of `hat`.
+void tuckUnderHat(engine::Object& accessory, engine::Object& hat);
+
 // Removes every child of `anchor` at once (they leave its children list now
 // and are destroyed at the end of the frame), then creates under it a copy of
-// each template, in order. Null templates are left out.
+// each template, in order. Null templates are left out. Copies of a hat
+// (HatCover) tuck the other copies under them.
 void replaceAccessories(engine::Object& anchor, const std::vector<const engine::Object*>& templates);

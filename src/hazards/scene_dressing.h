@@ -24,9 +24,14 @@ class SetupBackground : public Singleton<SetupBackground> {
   int ColorId = 0;
 
   void fields(engine::Fields& f) override { f("backGrounds", backGrounds)("backgroundMat", backgroundMat); }
-  void onStart() override { SetUpBackground(); }
+  void onStart() override {
+    SetUpBackground();
+    startRoutine(dressLevelScenery());
+  }
 
   void SetUpBackground();
+  // The current level's scenery in the theme (dressScenery), once the level is there.
+  engine::Routine dressLevelScenery();
   // The chosen theme's material; null when there are no themes.
   std::shared_ptr<engine::Material> currentColor() const;
 };
@@ -44,3 +49,12 @@ class SetupMaterials : public engine::Component {
 
 // Marks water objects; no behaviour of its own.
 class Water : public engine::Component {};
+
+// Gives a level's own scenery the attempt's theme. Scenery is what the
+// level shows behind the play plane and never touches: meshes without any
+// collider that stand at least kSceneryDepth behind it. The sun or moon
+// ("Sky Light") becomes a flat, unlit disc just in front of the backdrop
+// with a soft halo, in colours drawn toward the sky's; every other piece
+// takes on the theme's colour, the farther the paler.
+void dressScenery(engine::Object& level, const GameBackground& theme);
+inline constexpr float kSceneryDepth = 3.0f;

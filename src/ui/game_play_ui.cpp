@@ -1,5 +1,12 @@
 #include "ui/game_play_ui.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/game_master.h"
+#include "core/stage_controller.h"
 #include "core/stored_settings.h"
 #include "core/user_data.h"
 #include "engine/scene/world.h"
@@ -12,6 +19,28 @@ DRAWGUARD_UI_METHOD(GamePlayUI, RetryButton)
 void GamePlayUI::onStart() {
   if (engine::Text* label = levelText.get())
     if (UserData* user = UserData::Instance()) label->text = "LEVEL " + std::to_string(user->LevelTextUi());
+  showCountdown();
+}
+
+std::string GamePlayUI::countdownLabel(float secondsLeft) {
+  // The small epsilon keeps a float just above a tenth (3.0000002) from showing 3.1.
+  const float tenths = std::ceil(std::max(secondsLeft, 0.0f) * 10.0f - 1e-3f);
+  return fmt::format("{:.1f}s", tenths / 10.0f);
+}
+
+void GamePlayUI::showCountdown() {
+  engine::Object* panel = countdown.get();
+  if (!panel) return;
+  const GameMaster* master = GameMaster::Instance();
+  const StageController* stage = StageController::Instance();
+  const Level* level = stage ? stage->currentLevel.get() : nullptr;
+  const bool running = master && level && master->gameState == GameState::ACTION;
+  if (panel->activeSelf() != running) panel->setActive(running);
+  if (!running) return;
+  const float total = level->timeSurviveToWin;
+  const float left = std::max(total - master->timer, 0.0f);
+  if (engine::Text* text = countdownText.get()) text->text = countdownLabel(left);
+  if (engine::Image* bar = countdownBar.get()) bar->fillAmount = total > 0 ? left / total : 0.0f;
 }
 
 void GamePlayUI::HomeButton() { world().loadScene("Game"); }

@@ -54,6 +54,10 @@ void MainUI::OnButtonWatchAdsNextStage() {
   if (GameMaster* gm = GameMaster::Instance()) gm->WathAdsNextLevel();
 }
 
+void MainUI::OnButtonRateUs() {
+  if (GameHelper* helper = GameHelper::Instance()) helper->appReview();
+}
+
 void MainUI::OnButtonSetting() {
   if (UIController* ui = UIController::Instance())
     if (engine::Object* settings = ui->SettingUi.get()) settings->setActive(true);

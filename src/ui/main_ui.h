@@ -33,11 +33,11 @@ class MainUI : public engine::Component {
   void onEnable() override;
   void onStart() override;
 
-  // The next-stage offer: resets the loss streak and asks the game controller to move on.
+  // The next-stage offer: resets the loss streak and skips to the next level.
   void OnButtonWatchAdsNextStage();
   void OnButtonSetting();
-  // Rating is asked for by the store review at level 5; the button itself has nothing to add.
-  void OnButtonRateUs() {}
+  // Opens the platform's review, as the level-5 request does.
+  void OnButtonRateUs();
 
  private:
   int isShowRating() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/attempt_outcome.h"
 #include "core/game_master.h"
 #include "core/game_res.h"
 #include "core/player_data.h"
@@ -12,6 +13,8 @@
 #include "engine/render/particle_effect.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button_actions.h"
+#include "ui/lose_ui.h"
+#include "ui/loss_wording.h"
 #include "ui/tutorial_ui.h"
 
 DRAWGUARD_COMPONENT(UIController)
@@ -39,7 +42,21 @@ engine::Routine UIController::CoActiveWinUi() {
 }
 
 engine::Routine UIController::CoActiveLoseUi() {
+  loseWaiting_ = true;
+  if (engine::Object* screen = LoseUi.get())
+    if (LoseUI* lose = screen->getComponent<LoseUI>())
+      lose->Show(lossWording(world(), world().service<AttemptOutcome>().cause()));
   co_await engine::WaitSeconds{kResultDelay};
+  EndLoseWait();
+}
+
+void UIController::EndLoseWait() {
+  if (!loseWaiting_) return;
+  loseWaiting_ = false;
+  startRoutine(CoFinishLose());
+}
+
+engine::Routine UIController::CoFinishLose() {
   // An absent counter reads 0, so the first loss stores 1.
   if (GameMaster* gm = GameMaster::Instance()) gm->setLoseCount(gm->loseCount() + 1);
   else storedSettings(*this).setInt("loseCount", storedSettings(*this).getInt("loseCount", 0) + 1);

@@ -40,8 +40,12 @@ class UIController : public Singleton<UIController> {
   void ActiveLoseUi();
   // Confetti, three seconds, then the win screen (which pays and advances).
   engine::Routine CoActiveWinUi();
-  // Three seconds, count the loss, fade to black, then play the same level again.
+  // The loss screen at once; three seconds (or until EndLoseWait), count the
+  // loss, fade to black, then play the same level again.
   engine::Routine CoActiveLoseUi();
+  // Ends the lose sequence's wait now (the loss screen's try-again button).
+  // The rest of the sequence runs once, however often this is called.
+  void EndLoseWait();
 
   // moneyText = the coin balance in plain decimal (no abbreviation).
   void UpgradeUi();
@@ -59,4 +63,8 @@ class UIController : public Singleton<UIController> {
 
   static constexpr float kResultDelay = 3.0f;
   static constexpr float kFadeSeconds = 0.5f;
+
+ private:
+  engine::Routine CoFinishLose();
+  bool loseWaiting_ = false;  // a lose sequence is in its wait
 };

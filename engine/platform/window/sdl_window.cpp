@@ -6,6 +6,7 @@
 #include "engine/input/sdl_input_source.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window/window.h"
+#include "engine/platform/window/window_fit.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/world.h"
@@ -37,8 +38,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.width, settings.height, flags);
+  int width = settings.width, height = settings.height;
+  if (settings.fitToDisplay) {
+    SDL_Rect usable{};
+    const WindowSize fit = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fitPortraitWindow(usable.w, usable.h)
+                                                                       : kFallbackWindowSize;
+    width = fit.width;
+    height = fit.height;
+  }
+  w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
   if (!w->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;

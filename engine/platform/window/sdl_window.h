@@ -20,6 +20,9 @@ class SdlInputSource;
 struct WindowSettings {
   int width = 540;  // window units; portrait by default
   int height = 960;
+  // Ignore width and height: open at the largest 9:16 size that fits the
+  // display's usable area (window_fit.h).
+  bool fitToDisplay = false;
   std::string title = "drawguard";
   bool hidden = false;  // for off-screen work (screenshots)
   bool resizable = true;

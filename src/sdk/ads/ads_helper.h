@@ -150,6 +150,10 @@ class AdsHelper : public engine::Component {
   void loadGift4ThisTurn(AdCallBack cb);
   int showGift(const std::string& showWhere, AdCallBack cb);
   bool isGift4Show(bool isAll);
+  // Whether any registered, enabled adapter can ever serve a rewarded ad (the
+  // disabled adapters never can), so that the game offers no button that
+  // cannot be kept. Asks no adapter to load and logs nothing.
+  bool canServeRewarded() const;
   // The resume-recovery check: ends a show that went to the background.
   void waitStatusAdsCloseErr();
 

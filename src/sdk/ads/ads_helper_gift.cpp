@@ -3,6 +3,7 @@
 // full-screen formats.
 #include "core/player_prefs_util.h"
 #include "sdk/ads/ads_helper.h"
+#include "sdk/ads/ads_disabled.h"
 #include "sdk/services/adjust_helper.h"
 #include "sdk/services/analytic_common_param.h"
 #include "sdk/services/fir_helper.h"
@@ -183,6 +184,14 @@ bool AdsHelper::isGift4Show(bool isAll) {
   if (!listStepShowGiftCircle.empty() && !isAll) return false;
   for (const engine::Ref<AdsBase>& entry : listStepShowGiftRe)
     if (AdsBase* ad = entry.get(); ad && ad->getGiftLoaded()) return true;
+  return false;
+}
+
+bool AdsHelper::canServeRewarded() const {
+  for (const auto& [key, entry] : listAds)
+    if (AdsBase* ad = entry.get(); ad && ad->enabled() && ad->object().activeInHierarchy() &&
+                                   !dynamic_cast<AdsDisabled*>(ad))
+      return true;
   return false;
 }
 
