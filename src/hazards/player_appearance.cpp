@@ -63,6 +63,9 @@ void tuckUnderHat(engine::Object& accessory, engine::Object& hat) {
     p.y = s.bottom + (hatBottom - s.bottom) * 0.5f + (p.y - (s.bottom + s.top) * 0.5f) * factor;
     part.transform.localScale.y *= factor;
     part.transform.setPosition(p);
+    // A mesh not centred on its object leaves a rest; moved down by it.
+    const Span after = spanOf(part);
+    if (after.top > hatBottom) part.transform.setPosition(p - engine::Vec3{0, after.top - hatBottom, 0});
   });
 }
 

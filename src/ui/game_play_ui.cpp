@@ -24,7 +24,7 @@ void GamePlayUI::onStart() {
 
 std::string GamePlayUI::countdownLabel(float secondsLeft) {
   // The small epsilon keeps a float just above a tenth (3.0000002) from showing 3.1.
-  const float tenths = std::ceil(std::max(secondsLeft, 0.0f) * 10.0f - 1e-3f);
+  const float tenths = std::max(0.0f, std::ceil(secondsLeft * 10.0f - 1e-3f));
   return fmt::format("{:.1f}s", tenths / 10.0f);
 }
 

@@ -22,7 +22,8 @@ class ItemShop : public engine::Component {
   void onStart() override { Setup(); }
 
   // Owned: the unlocked image, both buy buttons hidden. Not owned: the locked
-  // image (the buttons keep what they show). The worn mark follows the stored
-  // selection ("CharacterId", "HairId", "HatId").
+  // image (the coin button keeps what it shows); the watch-video button only
+  // while an ad network can serve a rewarded ad. The worn mark follows the
+  // stored selection ("CharacterId", "HairId", "HatId").
   void Setup();
 };
