@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build play test bench clean sanitize tsan fuzz
+.PHONY: deps configure build play test bench clean sanitize tsan fuzz screenshots
 
 deps:
 	@bash scripts/install-deps
@@ -22,6 +22,11 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Pictures of the menu, an attempt, the win, loss and shop screens at two
+# phone sizes, into docs/screenshots/ (scripts/screenshots; Xvfb draws them).
+screenshots: build
+	@bash scripts/screenshots $(BUILD) docs/screenshots
 
 # Every benchmark in a release build, printed as one table (bench/report.sh).
 # -O2: GCC 12 at -O3 reports false buffer overlaps in std::string (-Wrestrict).

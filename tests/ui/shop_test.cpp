@@ -153,8 +153,10 @@ TEST_F(ShopScreen, PickingWearsOwnedItemsOnlyAndTheVideoPathStoresNothing) {
   EXPECT_EQ(stored("CharacterId"), 4);
   EXPECT_TRUE(part(4, "Check").activeSelf());
 
-  // The watch-video button on a locked item: no unlock, no coins spent, nothing worn.
-  tap(part(5, "BtnVideo"));
+  // The watch-video path on a locked item (its button is hidden while no ad can
+  // be served): no unlock, no coins spent, nothing worn.
+  EXPECT_FALSE(part(5, "BtnVideo").activeInHierarchy());
+  shop().OnButtonBuyVideo(5);
   EXPECT_FALSE(owned(5));
   EXPECT_EQ(GameRes::Gold(), 5000);
   EXPECT_EQ(stored("coin"), 5000);
