@@ -137,6 +137,15 @@ AttemptReport decodeReport(const engine::Json& j) {
   }
 }
 
+// Scratch data folders live in memory where the machine offers a shared-memory
+// folder: the settings database of every attempt is made and removed there
+// without touching a disk.
+fs::path scratchRoot() {
+  std::error_code ec;
+  if (access("/dev/shm", W_OK | X_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 std::string describeEnd(int status) {
   if (WIFSIGNALED(status)) return fmt::format("crashed (signal {})", WTERMSIG(status));
   return "failed";
@@ -190,7 +199,7 @@ void AttemptPool::dispatch(Worker& w) {
   const int id = queue_.front();
   queue_.pop_front();
   w.attempt = id;
-  std::string pattern = (fs::temp_directory_path() / "drawguard-attempt-XXXXXX").string();
+  std::string pattern = (scratchRoot() / "drawguard-attempt-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     w.attempt = -1;
     PoolResult r;
