@@ -1,16 +1,14 @@
 #include "verify_command.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <random>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +17,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/assets/stroke_file.h"
-#include "harness/attempt_runner.h"
+#include "harness/attempt_pool.h"
 
 namespace fs = std::filesystem;
 
@@ -49,74 +47,40 @@ struct RunResult {
   std::string fault;
 };
 
-// Runs one attempt in a child process so that levels cannot disturb each
-// other (each attempt has the whole static state of a fresh run) and a crash
-// is reported instead of taking the check down. The child writes one line.
-struct Child {
-  pid_t pid = -1;
-  int fd = -1;
-  Job job;
-  std::string out;
-};
-
-std::string runInChild(const Job& job, const fs::path& assets, double maxSeconds) {
-  fs::path dataDir = fs::temp_directory_path() / fmt::format("drawguard-verify-{}-{}", getpid(), job.level);
-  fs::remove_all(dataDir);
-  fs::create_directories(dataDir);
+// The attempt of a job; a fault text instead when its stroke cannot be read.
+std::optional<AttemptSetup> setupFor(const Job& job, const fs::path& assets, double maxSeconds, std::string& fault) {
   AttemptSetup setup;
   setup.level = job.level;
-  setup.dataDir = dataDir;
   setup.maxSeconds = maxSeconds;
   setup.assetRoot = assets;
-  std::string line;
   try {
-    if (job.withSolution) {
-      auto file = assets / "solutions" / fmt::format("Level {}.json", job.level);
-      setup.stroke = engine::loadStrokeFile(file);
-    } else {
-      setup.stroke = farStroke();
-    }
-    AttemptReport r = runAttempt(setup);
-    if (!r.ok()) {
-      line = "fault\t" + r.assetErrors.front();
-    } else {
-      line = fmt::format("{}\t{}\t{:.2f}", AttemptOutcome::name(r.result), r.cause, r.simulatedSeconds);
-    }
+    setup.stroke = job.withSolution ? engine::loadStrokeFile(assets / "solutions" / fmt::format("Level {}.json", job.level))
+                                    : farStroke();
   } catch (const engine::AssetError& e) {
-    line = std::string("fault\t") + e.what();
+    fault = e.what();
+    return std::nullopt;
   }
-  fs::remove_all(dataDir);
-  for (char& c : line)
-    if (c == '\n') c = ' ';
-  return line + "\n";
+  return setup;
 }
 
-RunResult parseChild(const Child& c, int status) {
+RunResult resultOf(const PoolResult& done) {
   RunResult r;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  auto oneLine = [](std::string text) {
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    return text;
+  };
+  if (!done.fault.empty()) {
     r.outcome = "fault";
-    r.fault = WIFSIGNALED(status) ? fmt::format("crashed (signal {})", WTERMSIG(status)) : "failed";
-    return r;
-  }
-  std::vector<std::string> parts;
-  size_t start = 0;
-  std::string text = c.out.substr(0, c.out.find('\n'));
-  while (true) {
-    size_t tab = text.find('\t', start);
-    parts.push_back(text.substr(start, tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  if (parts.size() >= 2 && parts[0] == "fault") {
+    r.fault = done.fault;
+  } else if (!done.report.ok()) {
     r.outcome = "fault";
-    r.fault = parts[1];
-  } else if (parts.size() == 3) {
-    r.outcome = parts[0];
-    r.cause = parts[1];
-    r.simulated = std::atof(parts[2].c_str());
+    r.fault = oneLine(done.report.assetErrors.front());
   } else {
-    r.outcome = "fault";
-    r.fault = "no result from the run";
+    r.outcome = AttemptOutcome::name(done.report.result);
+    r.cause = oneLine(done.report.cause);
+    // Rounded as the table shows it, so the sums match the per-attempt figures.
+    r.simulated = std::round(done.report.simulatedSeconds * 100) / 100;
   }
   return r;
 }
@@ -182,55 +146,32 @@ int verifyCommand(const VerifyOptions& options) {
   const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   Progress progress(static_cast<int>(queue.size()));
   std::map<std::pair<int, bool>, RunResult> results;
-  std::vector<Child> running;
   std::fflush(stdout);
 
-  while (!queue.empty() || !running.empty()) {
-    while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
-      Job job = queue.front();
-      queue.pop_front();
-      int fds[2];
-      if (pipe(fds) != 0) {
-        std::perror("drawguard: pipe");
-        return 2;
-      }
-      pid_t pid = fork();
-      if (pid == 0) {
-        close(fds[0]);
-        std::string line = runInChild(job, assets, options.maxSeconds);
-        ssize_t ignored = write(fds[1], line.data(), line.size());
-        (void)ignored;
-        _exit(0);
-      }
-      close(fds[1]);
-      running.push_back({pid, fds[0], job, {}});
-    }
-    std::vector<pollfd> polls;
-    for (auto& c : running) polls.push_back({c.fd, POLLIN, 0});
-    poll(polls.data(), polls.size(), 1000);
-    for (size_t i = 0; i < running.size();) {
-      Child& c = running[i];
-      char buf[512];
-      ssize_t n = (polls[i].revents & (POLLIN | POLLHUP)) ? read(c.fd, buf, sizeof buf) : -1;
-      if (n > 0) {
-        c.out.append(buf, static_cast<size_t>(n));
-        ++i;
-        continue;
-      }
-      if (n == 0) {
-        close(c.fd);
-        int status = 0;
-        waitpid(c.pid, &status, 0);
-        RunResult r = parseChild(c, status);
-        progress.step(c.job, r);
-        results[{c.job.level, c.job.withSolution}] = r;
-        running.erase(running.begin() + static_cast<long>(i));
-        polls.erase(polls.begin() + static_cast<long>(i));
-        continue;
-      }
-      ++i;
+  // Each attempt runs in a worker process, in a world of its own: levels
+  // cannot disturb each other, and a crash is reported instead of taking the
+  // check down.
+  AttemptPool pool(jobs, assets);
+  std::map<int, Job> submitted;
+  for (const Job& job : queue) {
+    std::string fault;
+    if (auto setup = setupFor(job, assets, options.maxSeconds, fault)) {
+      submitted[pool.submit(*setup)] = job;
+    } else {
+      RunResult r;
+      r.outcome = "fault";
+      r.fault = fault;
+      progress.step(job, r);
+      results[{job.level, job.withSolution}] = r;
     }
   }
+  while (auto done = pool.next()) {
+    const Job& job = submitted.at(done->id);
+    RunResult r = resultOf(*done);
+    progress.step(job, r);
+    results[{job.level, job.withSolution}] = r;
+  }
+  if (int sig = pool.interruptedBy()) return 128 + sig;
 
   int failures = 0;
   std::printf("\n%-7s %-22s %-22s %10s\n", "level", "with solution", "without", "simulated");

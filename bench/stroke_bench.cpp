@@ -2,11 +2,15 @@
 // whole vertex and index lists are rewritten), refreshes the mirror's
 // non-convex collider from the whole tube and adds one convex box to the
 // drawing's compound body. One physics step follows every sample, as in play,
-// so the collider and body rebuilds are counted too. The cost of a sample
-// grows with the stroke, so a whole stroke grows with the square of its length.
+// so the collider and body rebuilds are counted too. `nth_sample_s` is the
+// cost of the stroke's last samples: flat when a sample's cost does not grow
+// with the stroke.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 #include "draw/draw_controller.h"
@@ -43,8 +47,12 @@ engine::Vec3 samplePoint(int k) {
   return {0.25f * static_cast<float>(k), std::sin(0.1f * static_cast<float>(k)), 0};
 }
 
+// The cost of the N-th sample: the median of the last few samples of each stroke.
+constexpr int kLastSamples = 5;
+
 void BM_StrokeSamples(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
+  std::vector<double> lastCosts;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<StrokeScene>();
@@ -56,10 +64,13 @@ void BM_StrokeSamples(benchmark::State& state) {
     draw.CreateFirstQuad();
     for (int k = 1; k < samples; ++k) {
       const engine::Vec3 p = samplePoint(k), last = samplePoint(k - 1);
+      const auto t0 = std::chrono::steady_clock::now();
       draw.AddVerticesInfo(p, p - last);
       draw.CreateAMesh(p, last);
       draw.CreateNextQuad2();
       physics.step();
+      if (k >= samples - kLastSamples)
+        lastCosts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     draw.CreateLastQuad();
     benchmark::DoNotOptimize(draw.meshRender->vertices().data());
@@ -70,7 +81,9 @@ void BM_StrokeSamples(benchmark::State& state) {
   }
   state.SetComplexityN(samples);
   state.SetItemsProcessed(state.iterations() * samples);
-  // Seconds per sample, averaged over the whole stroke.
+  // Seconds for the N-th sample (the stroke's last ones), and the average over the stroke.
+  std::sort(lastCosts.begin(), lastCosts.end());
+  state.counters["nth_sample_s"] = lastCosts.empty() ? 0 : lastCosts[lastCosts.size() / 2];
   state.counters["per_sample"] =
       benchmark::Counter(static_cast<double>(samples),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

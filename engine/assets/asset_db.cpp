@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/assets/scene_builder.h"
 
@@ -10,14 +13,50 @@ namespace engine {
 
 namespace {
 
-bool readFile(const std::filesystem::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+// Asset files parsed once per process: every world (each attempt of a check
+// runs a fresh one) builds from the same parsed form. A file is read again
+// when its size or modification time changes.
+class ParsedFiles {
+ public:
+  static ParsedFiles& instance() {
+    static ParsedFiles files;
+    return files;
+  }
+
+  // Null when the file cannot be read; throws AssetError when it is not JSON.
+  std::shared_ptr<const Json> get(const std::filesystem::path& path, const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    std::lock_guard lock(mutex_);
+    if (!ec)
+      if (auto it = entries_.find(path.string()); it != entries_.end() && it->second.size == size && it->second.time == time)
+        return it->second.json;
+    std::string text;
+    if (!readFile(path, text)) return nullptr;
+    auto json = std::make_shared<const Json>(parseJsonText(text, file));
+    if (!ec) entries_[path.string()] = {size, time, json};
+    return json;
+  }
+
+ private:
+  static bool readFile(const std::filesystem::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+  }
+
+  struct Entry {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const Json> json;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> entries_;
+};
 
 }  // namespace
 
@@ -25,6 +64,19 @@ bool AssetDb::safePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
   std::filesystem::path p(path);
   return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+void AssetDb::preload(const std::filesystem::path& assetRoot) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(assetRoot, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    const auto relative = it->path().lexically_relative(assetRoot);
+    try {
+      ParsedFiles::instance().get(it->path(), "assets/" + relative.generic_string());
+    } catch (const AssetError&) {
+    }
+  }
 }
 
 Object* AssetDb::loadTemplate(const std::string& path) {
@@ -38,16 +90,17 @@ Object* AssetDb::loadTemplate(const std::string& path) {
     world_.reportAssetError(file + ": includes itself");
     return nullptr;
   }
-  std::string text;
-  if (!readFile(world_.config().assetRoot / (path + ".json"), text)) {
-    world_.reportAssetError(file + ": cannot be read (missing?)");
-    return nullptr;
-  }
   loading_.push_back(path);
   Object* root = nullptr;
   try {
+    auto doc = ParsedFiles::instance().get(world_.config().assetRoot / (path + ".json"), file);
+    if (!doc) {
+      world_.reportAssetError(file + ": cannot be read (missing?)");
+      loading_.pop_back();
+      return nullptr;
+    }
     SceneBuilder builder(world_, SceneBuilder::Kind::Template, file);
-    root = builder.build(parseJsonText(text, file)).at(0);
+    root = builder.build(*doc).at(0);
   } catch (const AssetError& e) {
     world_.reportAssetError(e.what());
   }
@@ -62,14 +115,14 @@ bool AssetDb::loadScene(const std::string& name) {
     world_.reportAssetError(file + ": not a path inside the asset folder");
     return false;
   }
-  std::string text;
-  if (!readFile(world_.config().assetRoot / "scenes" / (name + ".json"), text)) {
-    world_.reportAssetError(file + ": cannot be read (missing?)");
-    return false;
-  }
   try {
+    auto doc = ParsedFiles::instance().get(world_.config().assetRoot / "scenes" / (name + ".json"), file);
+    if (!doc) {
+      world_.reportAssetError(file + ": cannot be read (missing?)");
+      return false;
+    }
     SceneBuilder builder(world_, SceneBuilder::Kind::Scene, file);
-    builder.build(parseJsonText(text, file));
+    builder.build(*doc);
   } catch (const AssetError& e) {
     world_.reportAssetError(e.what());
     return false;

@@ -2,6 +2,7 @@
 // Asset files under the asset root: scenes (scenes/NAME.json) and templates
 // loaded by path ("Level/Level 3" -> Level/Level 3.json). Templates are kept
 // for the whole run and copied by World::instantiate.
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -19,6 +20,10 @@ class AssetDb : public Service {
   bool loadScene(const std::string& name);
   // Asset paths must stay under the asset root.
   static bool safePath(const std::string& path);
+  // Parses every scene and template file under `assetRoot` into the
+  // process's cache of parsed files, so that processes forked afterwards
+  // share it. Faults are left for the load that meets them.
+  static void preload(const std::filesystem::path& assetRoot);
 
  private:
   World& world_;

@@ -9,8 +9,12 @@
 //
 // setMesh may be called as often as wanted (a growing stroke rebuilds its
 // mesh every sample); the shape is rebuilt once, before the next physics step.
-// An empty mesh has no volume and touches nothing. Rays hit a non-convex
-// mesh's triangles from either side.
+// A non-convex mesh is kept as fixed-size chunks of triangles, each with a
+// tree of its own: a mesh that only changes at its end (a growing stroke)
+// rebuilds its last chunk, so the cost of a change does not grow with the
+// mesh. An empty mesh has no volume and touches nothing. Rays hit a
+// non-convex mesh's triangles from either side.
+#include <memory>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -19,6 +23,9 @@ namespace engine {
 
 class MeshCollider : public Collider {
  public:
+  // Triangles per chunk of a non-convex mesh.
+  static constexpr int kChunkTriangles = 256;
+
   bool convex() const { return convex_; }
   void setConvex(bool convex);
   void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
@@ -27,11 +34,17 @@ class MeshCollider : public Collider {
 
   void fields(Fields& f) override;
 
+  struct Chunk;  // one chunk's triangles and tree, shared with the shapes built from it
+
  private:
   void buildShape(detail::BuiltShape& out, Vec3 scale, bool dynamicBody) const override;
+  void keepChunksBefore(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
   bool convex_ = false;
   std::vector<Vec3> vertices_;
   std::vector<int> triangles_;
+  // Chunks built at `chunkScale_`; an empty slot is rebuilt at the next build.
+  mutable std::vector<std::shared_ptr<const Chunk>> chunks_;
+  mutable Vec3 chunkScale_{0};
 };
 
 }  // namespace engine

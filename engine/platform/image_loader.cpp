@@ -143,26 +143,31 @@ std::string checkJpegSegments(std::span<const uint8_t> b) {
 
 uint64_t newImageVersion() { return g_nextVersion.fetch_add(1, std::memory_order_relaxed); }
 
-DecodedImage decodeImage(std::span<const uint8_t> bytes) {
-  if (bytes.empty()) return failure("no data");
-  if (!isPng(bytes) && !isJpeg(bytes)) return failure("not a PNG or JPEG picture");
+std::string checkImage(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return "no data";
+  if (!isPng(bytes) && !isJpeg(bytes)) return "not a PNG or JPEG picture";
   // stb takes an int length.
-  if (bytes.size() > static_cast<size_t>(1) << 30) return failure("picture file too large");
+  if (bytes.size() > static_cast<size_t>(1) << 30) return "picture file too large";
   if (isPng(bytes)) {
-    if (std::string why = checkPngChunks(bytes); !why.empty()) return failure(why);
+    if (std::string why = checkPngChunks(bytes); !why.empty()) return why;
   } else if (std::string why = checkJpegSegments(bytes); !why.empty()) {
-    return failure(why);
+    return why;
   }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = static_cast<int>(bytes.size());
-
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels))
-    return failure(std::string("unreadable picture: ") + stbi_failure_reason());
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                             &channels))
+    return std::string("unreadable picture: ") + stbi_failure_reason();
   if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
       static_cast<long long>(w) * h > kMaxImagePixels)
-    return failure("picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+    return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+  return {};
+}
 
+DecodedImage decodeImage(std::span<const uint8_t> bytes) {
+  if (std::string why = checkImage(bytes); !why.empty()) return failure(why);
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!pixels) return failure(std::string("unreadable picture: ") + stbi_failure_reason());
   RgbaImage image;
@@ -174,13 +179,30 @@ DecodedImage decodeImage(std::span<const uint8_t> bytes) {
   return {std::move(image), {}};
 }
 
-DecodedImage loadImageFile(const std::filesystem::path& file) {
+namespace {
+
+bool readBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return failure("cannot open " + file.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace
+
+DecodedImage loadImageFile(const std::filesystem::path& file) {
+  std::vector<uint8_t> bytes;
+  if (!readBytes(file, bytes)) return failure("cannot open " + file.string());
   DecodedImage out = decodeImage(bytes);
   if (!out) out.error = file.string() + ": " + out.error;
   return out;
+}
+
+std::string checkImageFile(const std::filesystem::path& file) {
+  std::vector<uint8_t> bytes;
+  if (!readBytes(file, bytes)) return "cannot open " + file.string();
+  std::string why = checkImage(bytes);
+  return why.empty() ? why : file.string() + ": " + why;
 }
 
 std::vector<uint8_t> encodePng(const RgbaImage& image) {

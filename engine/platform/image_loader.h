@@ -28,6 +28,12 @@ inline constexpr long long kMaxImagePixels = 4096LL * 4096LL;
 DecodedImage decodeImage(std::span<const uint8_t> bytes);
 DecodedImage loadImageFile(const std::filesystem::path& file);
 
+// Why decodeImage would refuse these bytes before decoding a pixel (empty:
+// the format, the file's structure and the size are sound), without the cost
+// of decoding: for checks made where nothing draws.
+std::string checkImage(std::span<const uint8_t> bytes);
+std::string checkImageFile(const std::filesystem::path& file);
+
 // PNG bytes of a picture; empty when the picture is malformed (sizes that do
 // not match its pixels) or encoding fails.
 std::vector<uint8_t> encodePng(const RgbaImage& image);

@@ -10,9 +10,7 @@
 namespace engine {
 
 Camera* Camera::main(World& world) {
-  for (Camera* c : world.findAllActive<Camera>())
-    if (c->enabled() && c->object().compareTag("MainCamera")) return c;
-  return nullptr;
+  return world.findFirstActive<Camera>([](const Camera& c) { return c.enabled() && c.object().compareTag("MainCamera"); });
 }
 
 Vec2 Camera::screenSize() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
@@ -14,7 +15,10 @@ constexpr double kMaxStepsTime = 1.0 / 3.0;  // at most this much physics per fr
 
 World* World::current() { return g_current; }
 
-World& currentWorld() { return *g_current; }
+World& currentWorld() {
+  if (!g_current) throw std::logic_error("no world is running on this thread");
+  return *g_current;
+}
 
 World::World(WorldConfig config) : config_(std::move(config)), previous_(g_current) {
   g_current = this;
@@ -156,7 +160,39 @@ void World::wake(Object* root) {
   syncTree(root);
 }
 
-void World::registerComponent(Component* c) { components_.push_back(c); }
+void World::registerComponent(Component* c) {
+  components_.push_back(c);
+  for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
+}
+
+const std::vector<Component*>& World::typeIndex(std::type_index type, TypeTest test) const {
+  if (auto it = indexOfType_.find(type); it != indexOfType_.end()) return indexes_[it->second].members;
+  TypeIndex index{test, {}};
+  for (Component* c : components_)
+    if (c && test(c)) index.members.push_back(c);
+  indexOfType_.emplace(type, indexes_.size());
+  indexes_.push_back(std::move(index));
+  indexesOfConcrete_.clear();  // each concrete type is tested against the new index when next met
+  return indexes_.back().members;
+}
+
+const std::vector<size_t>& World::indexesHolding(const Component* c) const {
+  const std::type_index concrete(typeid(*c));
+  if (auto it = indexesOfConcrete_.find(concrete); it != indexesOfConcrete_.end()) return it->second;
+  std::vector<size_t> holding;
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (indexes_[i].test(c)) holding.push_back(i);
+  return indexesOfConcrete_.emplace(concrete, std::move(holding)).first->second;
+}
+
+void World::forgetComponent(Component* c) {
+  // Left as null until the end of the frame, as in the list of every component.
+  if (auto it = std::find(components_.begin(), components_.end(), c); it != components_.end()) *it = nullptr;
+  for (size_t i : indexesHolding(c)) {
+    auto& members = indexes_[i].members;
+    if (auto it = std::find(members.begin(), members.end(), c); it != members.end()) *it = nullptr;
+  }
+}
 
 void World::syncLifecycle(Component* c) {
   Object& o = *c->object_;
@@ -250,6 +286,7 @@ void World::flushDestroys() {
   }
   if (removedSome_) {
     std::erase(components_, nullptr);
+    for (TypeIndex& index : indexes_) std::erase(index.members, nullptr);
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     removedSome_ = false;
   }
@@ -263,8 +300,7 @@ void World::removeComponent(Component* c) {
   }
   if (c->created_) c->onDestroy();
   c->endLife();
-  if (auto it = std::find(components_.begin(), components_.end(), c); it != components_.end())
-    *it = nullptr;
+  forgetComponent(c);
   auto& list = o.components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) {
@@ -302,8 +338,7 @@ void World::removeObjectTree(Object* o) {
   for (Object* cur : order) {
     for (auto& c : cur->components_) {
       c->endLife();
-      if (auto it = std::find(components_.begin(), components_.end(), c.get()); it != components_.end())
-        *it = nullptr;
+      forgetComponent(c.get());
     }
     cur->endLife();
   }

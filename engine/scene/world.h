@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -86,26 +87,32 @@ class World {
   // with this name. False when there is no such object.
   bool sendMessage(std::string_view objectName, std::string_view method, std::string_view arg);
 
+  // Lookups by type answer from an index per queried type, kept as
+  // components come and go; the first query of a type builds it once.
   template <class T>
   T* findFirstActive() const {
-    for (Component* c : components_)
+    return findFirstActive<T>([](const T&) { return true; });
+  }
+  // The first active T, in load order, that `accept` takes.
+  template <class T, class Accept>
+  T* findFirstActive(Accept&& accept) const {
+    for (Component* c : membersOf<T>())
       if (c && c->object().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = dynamic_cast<T*>(c); accept(*t)) return t;
     return nullptr;
   }
   template <class T>
   int countActive() const {
     int n = 0;
-    for (Component* c : components_)
-      if (c && c->object().activeInHierarchy() && dynamic_cast<T*>(c)) ++n;
+    for (Component* c : membersOf<T>())
+      if (c && c->object().activeInHierarchy()) ++n;
     return n;
   }
   template <class T>
   std::vector<T*> findAllActive() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->object().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : membersOf<T>())
+      if (c && c->object().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
     return out;
   }
 
@@ -151,6 +158,16 @@ class World {
   size_t objectCount() const { return objects_.size(); }
 
  private:
+  // The live components that are a T, in load order (null: removed this frame).
+  template <class T>
+  const std::vector<Component*>& membersOf() const {
+    return typeIndex(std::type_index(typeid(T)), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  }
+  using TypeTest = bool (*)(const Component*);
+  const std::vector<Component*>& typeIndex(std::type_index type, TypeTest test) const;
+  const std::vector<size_t>& indexesHolding(const Component* c) const;
+  void forgetComponent(Component* c);
+
   Object* makeObject(std::string name, Object* parent, bool dormant, bool isTemplate);
   void markDestroy(Object* o);
   void flushDestroys();
@@ -175,6 +192,15 @@ class World {
   std::vector<Ref<Component>> destroyComponents_;
   bool removedSome_ = false;
 
+  struct TypeIndex {
+    TypeTest test;
+    std::vector<Component*> members;
+  };
+  mutable std::vector<TypeIndex> indexes_;
+  mutable std::unordered_map<std::type_index, size_t> indexOfType_;
+  // For each concrete component type met, the indexes its components belong to.
+  mutable std::unordered_map<std::type_index, std::vector<size_t>> indexesOfConcrete_;
+
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::string> assetErrors_;
@@ -189,7 +215,8 @@ class World {
   World* previous_ = nullptr;
 };
 
-// The world of a component's object; for static helpers, World::current().
+// For static helpers: World::current(). With no current world (a helper
+// called on a thread that runs none) it throws std::logic_error.
 World& currentWorld();
 
 }  // namespace engine

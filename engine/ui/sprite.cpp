@@ -65,6 +65,22 @@ ImageRef SpriteCache::get(const std::string& path) {
   return image;
 }
 
+std::filesystem::path SpriteCache::findFile(const std::string& path, std::string& error) const {
+  if (!AssetDb::safePath(path)) {
+    error = "not a path inside the asset folder";
+    return {};
+  }
+  const auto base = world_.config().assetRoot / path;
+  std::error_code ec;
+  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+    auto candidate = base;
+    candidate += ext;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  error = "no picture file (tried .png, .jpg, .jpeg)";
+  return {};
+}
+
 ImageRef SpriteCache::get(const std::string& path, std::string& error) {
   if (path.starts_with(kMemoryPrefix)) {
     ImageRef image = findMemorySprite(path);
@@ -76,23 +92,8 @@ ImageRef SpriteCache::get(const std::string& path, std::string& error) {
     error = it->second;
     return nullptr;
   }
-  if (!AssetDb::safePath(path)) {
-    error = "not a path inside the asset folder";
-  } else {
-    const auto base = world_.config().assetRoot / path;
-    std::error_code ec;
-    std::filesystem::path file;
-    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-      auto candidate = base;
-      candidate += ext;
-      if (std::filesystem::is_regular_file(candidate, ec)) {
-        file = candidate;
-        break;
-      }
-    }
-    if (file.empty()) {
-      error = "no picture file (tried .png, .jpg, .jpeg)";
-    } else if (DecodedImage decoded = loadImageFile(file)) {
+  if (const auto file = findFile(path, error); !file.empty()) {
+    if (DecodedImage decoded = loadImageFile(file)) {
       auto image = std::make_shared<const RgbaImage>(std::move(*decoded.image));
       images_.emplace(path, image);
       return image;
@@ -102,6 +103,24 @@ ImageRef SpriteCache::get(const std::string& path, std::string& error) {
   }
   failures_.emplace(path, error);
   return nullptr;
+}
+
+bool SpriteCache::check(const std::string& path, std::string& error) {
+  if (path.starts_with(kMemoryPrefix) || images_.count(path)) return static_cast<bool>(get(path, error));
+  if (checked_.count(path)) return true;
+  if (auto it = failures_.find(path); it != failures_.end()) {
+    error = it->second;
+    return false;
+  }
+  if (const auto file = findFile(path, error); !file.empty()) {
+    error = checkImageFile(file);
+    if (error.empty()) {
+      checked_.insert(path);
+      return true;
+    }
+  }
+  failures_.emplace(path, error);
+  return false;
 }
 
 void FieldCodec<Sprite>::read(const Json& j, Sprite& v, Fields&, const std::string& p) {
@@ -114,7 +133,7 @@ void FieldCodec<Sprite>::read(const Json& j, Sprite& v, Fields&, const std::stri
   if (s.empty()) fieldError(p, "empty sprite path (use null for none)");
   if (World* world = World::current()) {
     std::string error;
-    if (!world->service<SpriteCache>().get(s.path(), error))
+    if (!world->service<SpriteCache>().check(s.path(), error))
       fieldError(p, "sprite '" + s.path() + "': " + error);
   }
   v = std::move(s);

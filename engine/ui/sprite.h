@@ -1,16 +1,19 @@
 #pragma once
 // A picture for interface images. A sprite is named by its asset path
 // ("sprites/coin" is assets/sprites/coin.png, or .jpg) and decoded once per
-// world through the SpriteCache service, or it is made in code from pixels
+// world through the SpriteCache service when first drawn, or it is made in code from pixels
 // (a downloaded picture).
 //
 // In a scene file a sprite field is the asset path as a text, or null for
 // none. Reading a scene checks that the picture exists and decodes, so a
 // misspelt sprite is reported with its place in the file like any other
-// broken reference. Sprites made in code are copied with their object too:
+// broken reference (the file's structure is checked; its pixels are decoded
+// only when something draws it). Sprites made in code are copied with their object too:
 // they carry a "memory:N" name that stands for their pixels while any copy
 // of the sprite is alive.
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/assets/fields.h"
@@ -51,9 +54,15 @@ class SpriteCache : public Service {
   ImageRef get(const std::string& path);
   // Like get, but the reason of a failure instead of a log line.
   ImageRef get(const std::string& path, std::string& error);
+  // Whether get would find and decode the picture, judged from the file's
+  // structure without decoding it: pictures decode on first draw.
+  bool check(const std::string& path, std::string& error);
 
  private:
+  std::filesystem::path findFile(const std::string& path, std::string& error) const;
+
   World& world_;
+  std::set<std::string, std::less<>> checked_;
   std::map<std::string, ImageRef, std::less<>> images_;
   std::map<std::string, std::string, std::less<>> failures_;
 };

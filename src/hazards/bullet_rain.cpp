@@ -8,7 +8,8 @@
 DRAWGUARD_COMPONENT(BulletRain)
 
 void BulletRain::onFrame() {
-  engine::Camera* cam = engine::Camera::main(world());
+  engine::Camera* cam = camera_.get();
+  if (!cam || !cam->isActiveAndEnabled() || !cam->object().compareTag("MainCamera")) camera_ = cam = engine::Camera::main(world());
   if (!cam) return;
   const engine::Vec3 p = cam->worldToScreenPoint(transform().position());
   const auto& screen = world().service<engine::Screen>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -524,6 +525,58 @@ TEST_F(PhysicsTest, NonConvexMeshColliderIsSolidAndCanBeRebuilt) {
   Object* c = crate("Crate", {3, 2, 0});
   run(1.5);
   EXPECT_NEAR(c->transform.position().y, 0.5f, 0.05f);
+}
+
+// A long wavy strip, grown quad by quad as a stroke's mirror is (each
+// setMesh keeps the chunks whose triangles did not change), must collide
+// as the same strip given at once: probes dropped along it, over
+// chunk boundaries too, end where they end on the strip built in one go.
+TEST(ChunkedMeshTest, AStripGrownQuadByQuadCollidesAsTheSameStripBuiltAtOnce) {
+  const int quads = 3 * MeshCollider::kChunkTriangles / 2 + 7;  // four chunks, the last one partly filled
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;
+  auto addQuad = [&](int k) {
+    const float x = 0.05f * static_cast<float>(k), y = 0.2f * std::sin(0.05f * static_cast<float>(k));
+    vertices.push_back({x, y, -1});
+    vertices.push_back({x, y, 1});
+    if (k == 0) return;
+    const int v = static_cast<int>(vertices.size());
+    triangles.insert(triangles.end(), {v - 4, v - 3, v - 2, v - 2, v - 3, v - 1});
+  };
+  std::vector<Vec3> rested[2];
+  for (int grown = 0; grown < 2; ++grown) {
+    testing_support::TempDir dir;
+    World world{{.assetRoot = dir.path(), .dataDir = dir.path()}};
+    auto& physics = world.service<PhysicsWorld>();
+    Object* strip = world.createObject("Strip");
+    auto* mesh = strip->addComponent<MeshCollider>();
+    vertices.clear();
+    triangles.clear();
+    for (int k = 0; k <= quads; ++k) {
+      addQuad(k);
+      if (grown) {
+        mesh->setMesh(vertices, triangles);
+        physics.step();
+      }
+    }
+    if (!grown) mesh->setMesh(vertices, triangles);
+    std::vector<Object*> probes;
+    for (float x = 0.5f; x < 0.05f * static_cast<float>(quads); x += 1.7f) {
+      Object* probe = world.createObject("Probe");
+      probe->transform.localPosition = {x, 1.5f, 0};
+      probe->addComponent<Rigidbody>();
+      probe->addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+      probes.push_back(probe);
+    }
+    world.advance(2.0);
+    for (Object* probe : probes) rested[grown].push_back(probe->transform.position());
+  }
+  ASSERT_EQ(rested[0].size(), rested[1].size());
+  for (size_t i = 0; i < rested[0].size(); ++i) {
+    EXPECT_GT(rested[1][i].y, -0.5f) << "probe " << i << " fell through the grown strip";
+    // The two simulations differ in the order of their broadphase pairs only.
+    EXPECT_LT(glm::distance(rested[0][i], rested[1][i]), 0.01f) << "probe " << i;
+  }
 }
 
 TEST_F(PhysicsTest, NonConvexMeshOnAMovingBodyCollidesAsItsHull) {

@@ -27,10 +27,10 @@ struct ColliderEntry;
 
 // A collider's shape and what it needs kept alive.
 struct BuiltShape {
-  std::unique_ptr<btStridingMeshInterface> mesh;  // triangles a mesh shape reads (outlives it)
+  std::vector<std::shared_ptr<const void>> parts; // pieces the shape reads (outlive it)
   std::unique_ptr<btCollisionShape> shape;     // null: no volume (an empty mesh)
   float volume = 0;                            // shares the body's mass out
-  bool concave = false;                        // a triangle mesh: never part of a dynamic body
+  bool concave = false;                        // triangle meshes: never part of a dynamic body
   bool dependsOnBody = false;                  // differs between dynamic and other owners
 };
 
