@@ -10,6 +10,7 @@ struct PlayOptions {
   std::string dataDir;           // empty: the player's data folder
   std::string scene = "Game";
   int level = 0;                 // above 0: start at this level
+  std::string levelFile;         // set: play this level file, with a data folder of its own
 };
 
 int playCommand(const PlayOptions& options);
