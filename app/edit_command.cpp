@@ -41,7 +41,7 @@ int editCommand(const EditOptions& options) {
   if (options.level > 0 && !options.levelFile.empty()) return usageFault("--level and --file cannot go together");
   int width = 0, height = 0;
   if (!parseScreenSize(options.size, width, height))
-    return usageFault(fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
+    return usageFault(fmt::format("--size must look like 960x960 (got \"{}\")", options.size));
 
   const fs::path assets = DRAWGUARD_ASSET_DIR;
   const fs::path dataDir = defaultDataDir(options.dataDir);
@@ -88,8 +88,11 @@ int editCommand(const EditOptions& options) {
                                 options.level > 0 && solution.has_value()};
   // A new level starts with ground under the character, so that it can be played at once.
   if (session.editor.document().pieces().empty())
-    if (const editor::PaletteItem* ground = session.editor.palette().find("Themed block")) {
-      session.editor.place(*ground, {0, -3.5f});
+    if (const editor::PaletteItem* block = session.editor.palette().find("Themed block")) {
+      editor::PaletteItem ground = *block;
+      ground.piece["name"] = "Ground";
+      ground.piece["scale"] = {8.4, 1, 2};  // the shipped levels' ground: as wide as the view
+      session.editor.place(ground, {0, -3.5f});
       session.editor.select(std::nullopt);
     }
   std::printf("drawguard edit: %s\n%s\n", out.string().c_str(), editor::kEditorHelp);

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                       "else ~/.local/share/drawguard)");
   playCmd->add_option("--scene", play.scene, "Scene to open")->capture_default_str();
   playCmd->add_option("--level", play.level, "Start at this level");
-  playCmd->add_option("--file", play.levelFile, "Play this level file (a player-made level; its own data folder)");
+  playCmd->add_option("--file", play.levelFile, "Play this level file (a player-made level: a data folder of its own, F5 strokes beside the file)");
   playCmd->footer(
       "Without a display it says so and runs the level headless instead.\n"
       "Keys: F5 saves the last stroke drawn as stroke-<n>.json in the data folder\n"

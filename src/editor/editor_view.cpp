@@ -29,22 +29,23 @@ namespace editor {
 namespace fs = std::filesystem;
 
 const char* const kEditorHelp =
-    "click: palette places, piece selects, drag moves | Q/E turn | W/S scale | arrows nudge | Del delete | "
+    "click: palette places, piece selects, drag moves | Q/E or wheel turn | W/S or Ctrl+wheel scale | arrows nudge | Del delete | "
     "Ctrl+Z/Y undo/redo | G grid | [ ] seconds | T theme | Tab field, +/- change | P test-play | Ctrl+S save | Esc quit";
 
 namespace {
 
-constexpr float kRowHeight = 34;  // palette rows, reference pixels
+constexpr float kRowHeight = 30;  // palette rows, reference pixels
 constexpr float kPaletteTop = 190;
-constexpr float kPaletteWidth = 230;
+constexpr float kPaletteWidth = 210;
 
 // The fixed part of the view: the game's camera and the interface texts.
 engine::Json viewScene(size_t paletteRows) {
-  auto text = [](const std::string& name, engine::Json rect, int size, int alignment, const std::string& color) {
+  auto text = [](const std::string& name, engine::Json rect, int size, int alignment, const std::string& color,
+                 bool wrap = true) {
     return engine::Json{{"name", name},
                         {"components",
                          {rect, {{"type", "Text"}, {"text", ""}, {"fontSize", size}, {"alignment", alignment},
-                                 {"color", color}, {"bold", true}}}}};
+                                 {"color", color}, {"bold", true}, {"wrap", wrap}}}}};
   };
   auto rect = [](engine::Json anchorMin, engine::Json anchorMax, engine::Json size, engine::Json at, engine::Json pivot) {
     return engine::Json{{"type", "RectTransform"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax},
@@ -53,11 +54,17 @@ engine::Json viewScene(size_t paletteRows) {
   engine::Json canvasKids = engine::Json::array();
   canvasKids.push_back(text("Help", rect({0, 0}, {1, 0}, {-20, 80}, {0, 8}, {0.5, 0}), 17, 7, "#0d1b3e"));
   canvasKids.push_back(text("Status", rect({0, 1}, {1, 1}, {-20, 170}, {0, -10}, {0.5, 1}), 21, 0, "#0d1b3e"));
+  // A pale panel under the palette keeps it readable over the level.
+  canvasKids.push_back({{"name", "Palette panel"},
+                        {"components",
+                         {rect({0, 1}, {0, 1}, {kPaletteWidth + 10, kRowHeight * static_cast<float>(paletteRows) + 10},
+                               {5, -(kPaletteTop - 5)}, {0, 1}),
+                          {{"type", "Image"}, {"color", "#ffffffa0"}, {"raycastTarget", false}}}}});
   for (size_t i = 0; i < paletteRows; ++i)
     canvasKids.push_back(text("Palette " + std::to_string(i),
                               rect({0, 1}, {0, 1}, {kPaletteWidth, kRowHeight - 2},
                                    {10, -(kPaletteTop + kRowHeight * static_cast<float>(i))}, {0, 1}),
-                              22, 3, "#0d1b3e"));
+                              19, 3, "#0d1b3e", false));
   return {{"objects",
            {{{"name", "Main Camera"},
              {"tag", "MainCamera"},
@@ -85,29 +92,42 @@ void copyVisual(engine::World& world, const engine::Object& from, engine::Object
   for (const engine::Object* child : from.children()) copyVisual(world, *child, o);
 }
 
-// Presses since the last frame, from SDL's keyboard state.
+// Key presses and wheel turns since the last frame. SDL tells every event to
+// a watcher as the window takes it, so a press and release within one frame
+// still counts.
 class KeyPresses {
  public:
-  void update() {
-    int n = 0;
-    const Uint8* now = SDL_GetKeyboardState(&n);
-    for (int i = 0; i < n && i < kKeys; ++i) {
-      pressed_[i] = now[i] && !held_[i];
-      held_[i] = now[i];
-    }
-    const SDL_Keymod mod = SDL_GetModState();
-    ctrl_ = (mod & KMOD_CTRL) != 0;
-    shift_ = (mod & KMOD_SHIFT) != 0;
+  KeyPresses() { SDL_AddEventWatch(&KeyPresses::watch, this); }
+  ~KeyPresses() { SDL_DelEventWatch(&KeyPresses::watch, this); }
+  KeyPresses(const KeyPresses&) = delete;
+  KeyPresses& operator=(const KeyPresses&) = delete;
+
+  // Forgets what the last frame handled.
+  void clear() {
+    for (bool& p : pressed_) p = false;
+    wheel_ = 0;
   }
   bool pressed(SDL_Scancode key) const { return key < kKeys && pressed_[key]; }
-  bool ctrl() const { return ctrl_; }
-  bool shift() const { return shift_; }
+  // With the modifier held at the moment of the press.
+  bool withCtrl(SDL_Scancode key) const { return pressed(key) && (mods_[key] & KMOD_CTRL); }
+  bool withShift(SDL_Scancode key) const { return pressed(key) && (mods_[key] & KMOD_SHIFT); }
+  int wheel() const { return wheel_; }
+  bool ctrlHeld() const { return (SDL_GetModState() & KMOD_CTRL) != 0; }
 
  private:
+  static int watch(void* self, SDL_Event* event) {
+    auto* keys = static_cast<KeyPresses*>(self);
+    if (event->type == SDL_KEYDOWN && event->key.keysym.scancode < kKeys) {
+      keys->pressed_[event->key.keysym.scancode] = true;
+      keys->mods_[event->key.keysym.scancode] = event->key.keysym.mod;
+    }
+    if (event->type == SDL_MOUSEWHEEL) keys->wheel_ += event->wheel.y;
+    return 0;
+  }
   static constexpr int kKeys = 512;
   bool pressed_[kKeys] = {};
-  bool held_[kKeys] = {};
-  bool ctrl_ = false, shift_ = false;
+  Uint16 mods_[kKeys] = {};
+  int wheel_ = 0;
 };
 
 class ViewWorld {
@@ -132,9 +152,6 @@ class ViewWorld {
     selection_->loop = true;
     selection_->startWidth = selection_->endWidth = 0.06f;
     selection_->color = {1.0f, 0.45f, 0.0f, 1};
-    markers_ = world_->createObject("Hazard marks")->addComponent<engine::LineRenderer>();
-    markers_->startWidth = markers_->endWidth = 0.025f;
-    markers_->color = {0.9f, 0.1f, 0.1f, 1};
   }
 
   engine::World& world() { return *world_; }
@@ -175,14 +192,19 @@ class ViewWorld {
       }
       return pts;
     };
-    std::vector<engine::Vec3> marks;
-    for (PieceId id : editor.document().pieces())
-      if (id.hazard) {
-        auto b = box(id, 0.02f, -0.6f);
-        marks.insert(marks.end(), b.begin(), b.end());
-        marks.push_back(b.front());
+    size_t used = 0;
+    for (PieceId id : editor.document().pieces()) {
+      if (!id.hazard) continue;
+      if (used == markers_.size()) {
+        auto* mark = world_->createObject("Hazard mark")->addComponent<engine::LineRenderer>();
+        mark->loop = true;
+        mark->startWidth = mark->endWidth = 0.025f;
+        mark->color = {0.9f, 0.1f, 0.1f, 1};
+        markers_.push_back(mark);
       }
-    markers_->setPositions(marks);
+      markers_[used++]->setPositions(box(id, 0.02f, -0.6f));
+    }
+    for (; used < markers_.size(); ++used) markers_[used]->setPositions({});
     if (auto id = editor.selected())
       selection_->setPositions(box(*id, 0.08f, -0.7f));
     else
@@ -215,7 +237,7 @@ class ViewWorld {
   std::unique_ptr<engine::World> world_;
   engine::Ref<engine::Object> level_;
   engine::LineRenderer* selection_ = nullptr;
-  engine::LineRenderer* markers_ = nullptr;
+  std::vector<engine::LineRenderer*> markers_;  // one outline per hazard
   std::string shownText_;
   std::string fault_;
 };
@@ -223,8 +245,9 @@ class ViewWorld {
 std::string statusText(const EditorSession& session, size_t fieldIndex, const std::string& message) {
   const LevelEditor& editor = session.editor;
   const std::string theme = themeOf(editor.document());
+  const bool unsaved = editor.dirty() || session.solutionChanged;
   std::string s = fmt::format("{}{}  |  survive {:.1f} s  |  theme {}  |  grid {}  |  solution {}\n",
-                              editor.document().name(), editor.dirty() ? " *" : "", editor.document().surviveSeconds(),
+                              editor.document().name(), unsaved ? " *" : "", editor.document().surviveSeconds(),
                               theme.empty() ? "-" : theme, editor.snap ? fmt::format("{:.2f}", editor.grid) : "off",
                               session.solution ? "yes" : "none");
   if (auto id = editor.selected()) {
@@ -258,7 +281,6 @@ void testPlay(engine::SdlWindow& window, EditorSession& session, std::string& me
     engine::WorldConfig config;
     config.dataDir = scratch / "data";
     engine::World world(config);
-    world.log().echoToStderr = true;
     window.attach(world);
     world.service<LevelFile>().path = levelFile;
     if (!world.loadSceneNow("Game") || !world.assetErrors().empty()) {
@@ -276,7 +298,7 @@ void testPlay(engine::SdlWindow& window, EditorSession& session, std::string& me
             session.solution = recorder.lastStroke();
             session.solutionChanged = true;
             message = "kept the last stroke as the level's solution (saved with the level)";
-            world.log().info(message);
+            std::printf("%s\n", message.c_str());
           } else {
             world.log().warning("no stroke drawn yet to keep");
           }
@@ -303,7 +325,6 @@ int runEditorWindow(engine::SdlWindow& window, EditorSession& session, const fs:
 
   while (window.pumpEvents()) {
     view->world().frame(1.0f / 60.0f);
-    keys.update();
     auto& input = view->world().service<engine::Input>();
     const engine::Vec2 pixel = input.pointerPosition();
     const engine::Vec2 at = view->planePoint(pixel);
@@ -322,19 +343,21 @@ int runEditorWindow(engine::SdlWindow& window, EditorSession& session, const fs:
     }
     if (input.mouseButtonUp(0)) editor.endDrag();
 
-    const bool ctrl = keys.ctrl();
-    if (keys.pressed(SDL_SCANCODE_Q)) editor.rotate(keys.shift() ? 1 : 15);
-    if (keys.pressed(SDL_SCANCODE_E)) editor.rotate(keys.shift() ? -1 : -15);
+    const bool ctrl = keys.ctrlHeld();
+    if (keys.wheel() != 0 && ctrl) editor.scaleBy(std::pow(1.1f, static_cast<float>(keys.wheel())));
+    if (keys.wheel() != 0 && !ctrl) editor.rotate(15.0f * static_cast<float>(keys.wheel()));
+    if (keys.pressed(SDL_SCANCODE_Q)) editor.rotate(keys.withShift(SDL_SCANCODE_Q) ? 1 : 15);
+    if (keys.pressed(SDL_SCANCODE_E)) editor.rotate(keys.withShift(SDL_SCANCODE_E) ? -1 : -15);
     if (keys.pressed(SDL_SCANCODE_W)) editor.scaleBy(1.1f);
-    if (keys.pressed(SDL_SCANCODE_S) && !ctrl) editor.scaleBy(1 / 1.1f);
+    if (keys.pressed(SDL_SCANCODE_S) && !keys.withCtrl(SDL_SCANCODE_S)) editor.scaleBy(1 / 1.1f);
     const float step = editor.snap && editor.grid > 0 ? editor.grid : 0.05f;
     if (keys.pressed(SDL_SCANCODE_LEFT)) editor.nudge({-step, 0});
     if (keys.pressed(SDL_SCANCODE_RIGHT)) editor.nudge({step, 0});
     if (keys.pressed(SDL_SCANCODE_UP)) editor.nudge({0, step});
     if (keys.pressed(SDL_SCANCODE_DOWN)) editor.nudge({0, -step});
     if (keys.pressed(SDL_SCANCODE_DELETE) || keys.pressed(SDL_SCANCODE_BACKSPACE)) editor.remove();
-    if (ctrl && keys.pressed(SDL_SCANCODE_Z)) message = editor.undo() ? "undone" : "nothing to undo";
-    if (ctrl && keys.pressed(SDL_SCANCODE_Y)) message = editor.redo() ? "redone" : "nothing to redo";
+    if (keys.withCtrl(SDL_SCANCODE_Z)) message = editor.undo() ? "undone" : "nothing to undo";
+    if (keys.withCtrl(SDL_SCANCODE_Y)) message = editor.redo() ? "redone" : "nothing to redo";
     if (keys.pressed(SDL_SCANCODE_G)) {
       // Grid steps 0.1 -> 0.25 -> 0.5 -> off -> 0.1.
       if (!editor.snap) editor.snap = true, editor.grid = 0.1f;
@@ -363,7 +386,7 @@ int runEditorWindow(engine::SdlWindow& window, EditorSession& session, const fs:
         editor.setField(f.component, f.field, std::max(0.0, f.value + (up ? step10 : -step10)));
       }
     }
-    if (ctrl && keys.pressed(SDL_SCANCODE_S)) {
+    if (keys.withCtrl(SDL_SCANCODE_S)) {
       view->text("Canvas/Status", statusText(session, fieldIndex, "saving and checking..."));
       view->world().frame(0);
       window.swap();
@@ -376,15 +399,16 @@ int runEditorWindow(engine::SdlWindow& window, EditorSession& session, const fs:
       testPlay(window, session, message);
       if (window.closed()) break;
       view = std::make_unique<ViewWorld>(window, session, dataDir);
-      keys.update();
+      keys.clear();
       continue;
     }
     if (keys.pressed(SDL_SCANCODE_ESCAPE) || view->world().service<engine::Window>().closeRequested()) {
-      if (!editor.dirty() || quitAsked) break;
+      if (!(editor.dirty() || session.solutionChanged) || quitAsked) break;
       quitAsked = true;
       message = "unsaved changes: Ctrl+S saves, Esc again quits without saving";
     }
 
+    keys.clear();
     view->show(editor);
     view->outline(editor);
     view->text("Canvas/Status", statusText(session, fieldIndex, view->fault().empty() ? message : view->fault()));

@@ -96,13 +96,26 @@ Palette Palette::fromAssets(const fs::path& assetRoot) {
         continue;
       }
       const std::string kind = sceneryKind(child);
-      if (kind.empty() || !seen.insert(kind).second) continue;
+      if (kind.empty()) continue;
+      // The piece of a kind nearest a unit square is its template: easier to
+      // place than a whole ground or a star.
+      auto misfit = [](const DocJson& p) {
+        const DocJson& s = p.contains("scale") ? p["scale"] : DocJson::array({1, 1, 1});
+        const double area = s.is_array() && s.size() == 3 && s[0].is_number() && s[1].is_number()
+                                ? std::fabs(s[0].get<double>() * s[1].get<double>()) : 1.0;
+        return std::fabs(std::log(std::max(area, 1e-6)));
+      };
+      auto known = std::find_if(scenery.begin(), scenery.end(), [&](const PaletteItem& i) { return i.label == kind; });
+      if (known != scenery.end() && misfit(known->piece) <= misfit(child)) continue;
       DocJson piece = child;
       piece["name"] = kind;
       piece.erase("rotation");
       if (piece.contains("position") && piece["position"].is_array() && piece["position"].size() == 3)
         piece["position"] = {0, 0, piece["position"][2]};
-      scenery.push_back({kind, false, std::move(piece)});
+      if (known != scenery.end())
+        known->piece = std::move(piece);
+      else
+        scenery.push_back({kind, false, std::move(piece)});
     }
   }
   if (levels.empty()) throw engine::AssetError((assetRoot / "Level").string(), "no shipped levels to take the palette from");
