@@ -83,9 +83,7 @@ int editCommand(const EditOptions& options) {
                  error.c_str());
     return 1;
   }
-  editor::EditorSession session{editor::LevelEditor(std::move(*doc), std::move(*palette)), out, solution,
-                                // A shipped level's solution is copied beside the saved file.
-                                options.level > 0 && solution.has_value()};
+  editor::EditorSession session{editor::LevelEditor(std::move(*doc), std::move(*palette)), out, solution, false};
   // A new level starts with ground under the character, so that it can be played at once.
   if (session.editor.document().pieces().empty())
     if (const editor::PaletteItem* block = session.editor.palette().find("Themed block")) {

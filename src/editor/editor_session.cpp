@@ -13,7 +13,8 @@ bool EditorSession::save(std::string& report) {
     return false;
   }
   report = "saved " + out.string();
-  if (solution && solutionChanged) {
+  // A new solution, or the one the level came with when the place saved to has none yet.
+  if (solution && (solutionChanged || !std::filesystem::exists(solutionPathFor(out)))) {
     const auto path = solutionPathFor(out);
     std::ofstream file(path, std::ios::trunc);
     file << engine::strokeFileText(*solution);

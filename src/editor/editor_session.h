@@ -14,7 +14,7 @@ struct EditorSession {
   LevelEditor editor;
   std::filesystem::path out;                  // where Save writes the level
   std::optional<engine::StrokeFile> solution;  // kept beside it on save
-  bool solutionChanged = false;
+  bool solutionChanged = false;               // kept in test play, not saved yet
 
   // Writes the level (and its solution) and checks it; `report` says what
   // was written and what failed, one line each. False when nothing could be written.

@@ -19,7 +19,7 @@ const fs::path kAssets = DRAWGUARD_ASSET_DIR;
 editor::EditorSession sessionFor(const std::string& level, const fs::path& out) {
   return {editor::LevelEditor(editor::LevelDocument::load(kAssets / "Level" / (level + ".json")),
                               editor::Palette::fromAssets(kAssets)),
-          out, engine::loadStrokeFile(kAssets / "solutions" / (level + ".json")), true};
+          out, engine::loadStrokeFile(kAssets / "solutions" / (level + ".json")), false};
 }
 
 TEST(LevelCheckTest, AWinnableLevelPassesAndItsSolutionIsSavedBesideIt) {
