@@ -1,6 +1,7 @@
 // drawguard: the game's command line. No game logic lives here.
 #include <CLI/CLI.hpp>
 
+#include "edit_command.h"
 #include "play_command.h"
 #include "run_command.h"
 #include "screenshot_command.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
                       "else ~/.local/share/drawguard)");
   playCmd->add_option("--scene", play.scene, "Scene to open")->capture_default_str();
   playCmd->add_option("--level", play.level, "Start at this level");
+  playCmd->add_option("--file", play.levelFile, "Play this level file (a player-made level: a data folder of its own, F5 strokes beside the file)");
   playCmd->footer(
       "Without a display it says so and runs the level headless instead.\n"
       "Keys: F5 saves the last stroke drawn as stroke-<n>.json in the data folder\n"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   RunOptions run;
   auto* runCmd = app.add_subcommand("run", "Play one attempt without a window and print its result line");
   runCmd->add_option("--level", run.level, "Level number to load (Level/Level N)")->capture_default_str();
+  runCmd->add_option("--file", run.levelFile, "Level file to load instead (a player-made level)");
   runCmd->add_option("--data-dir", run.dataDir,
                      "Folder for stored settings and other data (default: a temporary folder, removed afterwards)");
   runCmd->add_option("--max-seconds", run.maxSeconds, "Stop after this much game time")->capture_default_str();
@@ -60,6 +63,14 @@ int main(int argc, char** argv) {
   verifyCmd->add_option("--max-seconds", verify.maxSeconds, "Game-time limit of each run")->capture_default_str();
   verifyCmd->add_option("--assets", verify.assetDir, "Asset folder to check (default: the built-in one)");
 
+  EditOptions edit;
+  auto* editCmd = app.add_subcommand("edit", "Make or change a level in a window (the level editor)");
+  editCmd->add_option("--level", edit.level, "Open this shipped level");
+  editCmd->add_option("--file", edit.levelFile, "Open this level file (a new level when it does not exist)");
+  editCmd->add_option("--out", edit.out, "Save here (default: the file, else the data folder's levels/)");
+  editCmd->add_option("--data-dir", edit.dataDir, "Data folder (default: the player's)");
+  editCmd->add_option("--size", edit.size, "Window size WxH in pixels")->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -75,5 +86,6 @@ int main(int argc, char** argv) {
   if (runCmd->parsed()) return runCommand(run);
   if (verifyCmd->parsed()) return verifyCommand(verify);
   if (shotCmd->parsed()) return screenshotCommand(shot);
+  if (editCmd->parsed()) return editCommand(edit);
   return 0;
 }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "core/stage_controller.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/input/input.h"
@@ -48,17 +50,19 @@ int usageFault(const std::string& message) {
 // Without a display the game can still be played through once, headless.
 int playHeadless(const PlayOptions& options, const std::string& why) {
   const int level = options.level > 0 ? options.level : 1;
-  std::fprintf(stderr, "drawguard: %s, so no game window can be shown; running level %d headless instead\n",
-               why.c_str(), level);
+  const std::string what = options.levelFile.empty() ? "level " + std::to_string(level) : options.levelFile;
+  std::fprintf(stderr, "drawguard: %s, so no game window can be shown; running %s headless instead\n", why.c_str(),
+               what.c_str());
   RunOptions run;
   run.level = level;
+  run.levelFile = options.levelFile;
   run.dataDir = options.dataDir;
   return runCommand(run);
 }
 
-void saveStroke(const engine::StrokeRecorder& recorder, engine::World& world) {
+void saveStroke(const engine::StrokeRecorder& recorder, engine::World& world, const std::filesystem::path& folder) {
   std::string error;
-  if (auto file = recorder.save(world.dataDir(), error)) {
+  if (auto file = recorder.save(folder, error)) {
     world.log().info("saved the last stroke to " + file->string());
     std::printf("drawguard: saved the last stroke to %s\n", file->string().c_str());
   } else {
@@ -103,8 +107,12 @@ int playCommand(const PlayOptions& options) {
   auto window = engine::SdlWindow::open(settings, error);
   if (!window) return playHeadless(options, error);
 
+  // A level file's wins and losses go to a folder of their own, never to the
+  // shipped levels' progress in the player's data folder.
+  std::optional<ScratchFolder> scratch;
+  if (!options.levelFile.empty() && options.dataDir.empty()) scratch.emplace();
   engine::WorldConfig config;
-  config.dataDir = options.dataDir;
+  config.dataDir = scratch ? scratch->path : std::filesystem::path(options.dataDir);
   std::ofstream logFile;  // outlives the world, whose last lines it takes
   engine::World world(config);
   sendLogToFile(world, options.verbose, logFile);
@@ -119,6 +127,7 @@ int playCommand(const PlayOptions& options) {
   else
     world.log().info("sound is off: " + audioError);
 
+  if (!options.levelFile.empty()) world.service<LevelFile>().path = options.levelFile;
   if (options.level > 0) {
     auto& stored = world.service<engine::Settings>();
     stored.setInt("game_res_level", options.level);
@@ -134,6 +143,9 @@ int playCommand(const PlayOptions& options) {
   auto& windowState = world.service<engine::Window>();
   engine::StrokeRecorder recorder;
   recorder.update(world);
+  // A level file's data folder goes when the game ends: its strokes go beside the file.
+  const std::filesystem::path strokeFolder =
+      scratch ? std::filesystem::absolute(options.levelFile).parent_path() : world.dataDir();
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -141,7 +153,7 @@ int playCommand(const PlayOptions& options) {
   while (window->pumpEvents()) {
     world.frame(static_cast<float>(delta));
     recorder.update(world);
-    if (input.keyDown(engine::Key::F5)) saveStroke(recorder, world);
+    if (input.keyDown(engine::Key::F5)) saveStroke(recorder, world, strokeFolder);
     if (windowState.closeRequested()) break;
     window->swap();
 

@@ -13,6 +13,7 @@ struct PlayOptions {
   std::string scene = "Game";
   int level = 0;                 // above 0: start at this level
   bool verbose = false;          // also print every log line
+  std::string levelFile;         // set: play this level file, with a data folder of its own
 };
 
 int playCommand(const PlayOptions& options);

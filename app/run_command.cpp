@@ -13,26 +13,23 @@
 
 namespace {
 
-// A temporary data folder removed when the run ends.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / fmt::format("drawguard-run-{:x}{:x}", rd(), rd());
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 int usageFault(const std::string& message) {
   std::fprintf(stderr, "drawguard: %s\n", message.c_str());
   return 2;
 }
 
 }  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+  std::random_device rd;
+  path = std::filesystem::temp_directory_path() / fmt::format("{}-{:x}{:x}", prefix, rd(), rd());
+  std::filesystem::create_directories(path);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
 
 bool parseScreenSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
@@ -51,6 +48,7 @@ int runCommand(const RunOptions& options) {
 
   AttemptSetup setup;
   setup.level = options.level;
+  setup.levelFile = options.levelFile;
   setup.maxSeconds = options.maxSeconds;
   setup.lingerSeconds = options.lingerSeconds;
   if (!parseScreenSize(options.screen, setup.screenWidth, setup.screenHeight))
@@ -79,6 +77,7 @@ int runCommand(const RunOptions& options) {
     for (const auto& e : report.assetErrors) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
     return 2;
   }
-  std::printf("%s\n", report.line(options.level).c_str());
+  const std::string what = options.levelFile.empty() ? "level=" + std::to_string(options.level) : "file=" + options.levelFile;
+  std::printf("%s\n", report.line(what).c_str());
   return 0;
 }

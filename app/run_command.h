@@ -1,9 +1,11 @@
 #pragma once
 // `drawguard run`: one attempt without a window.
+#include <filesystem>
 #include <string>
 
 struct RunOptions {
   int level = 1;
+  std::string levelFile;   // set: play this level file (a player-made level) instead of --level
   std::string dataDir;     // empty: a throw-away folder, so a run never touches a player's progress
   double maxSeconds = 60;
   double lingerSeconds = 0;
@@ -18,3 +20,12 @@ int runCommand(const RunOptions& options);
 
 // "WxH" with both at least 1; false when the text is not of that form.
 bool parseScreenSize(const std::string& text, int& width, int& height);
+
+// A temporary data folder removed when it goes.
+struct ScratchFolder {
+  std::filesystem::path path;
+  explicit ScratchFolder(const std::string& prefix = "drawguard-run");
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+};

@@ -35,19 +35,6 @@ int failure(const std::string& message) {
   return 1;
 }
 
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / fmt::format("drawguard-shot-{:x}{:x}", rd(), rd());
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 }  // namespace
 
 int screenshotCommand(const ScreenshotOptions& options) {
@@ -77,7 +64,7 @@ int screenshotCommand(const ScreenshotOptions& options) {
   if (!window) return failure(error + "; a screenshot needs a display or an OpenGL that draws without one (try xvfb-run drawguard screenshot ...)");
 
   std::optional<ScratchFolder> scratch;
-  if (options.dataDir.empty()) scratch.emplace();
+  if (options.dataDir.empty()) scratch.emplace("drawguard-shot");
   engine::WorldConfig config;
   config.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
   config.seed = 1;

@@ -1,5 +1,10 @@
 #include "core/stage_controller.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/scene_builder.h"
+
 #include "core/game_res.h"
 #include "core/hazard_interfaces.h"
 #include "core/user_data.h"
@@ -27,14 +32,39 @@ void StageController::onStart() {
   }
 }
 
+engine::Object* LevelFile::load() {
+  if (loaded_) return loaded_.get();
+  const std::string label = path.string();
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf())) {
+    world_.reportAssetError(label + ": cannot be read (missing?)");
+    return nullptr;
+  }
+  try {
+    engine::SceneBuilder builder(world_, engine::SceneBuilder::Kind::Template, label);
+    loaded_ = builder.build(engine::parseJsonText(text.str(), label)).at(0);
+  } catch (const engine::AssetError& e) {
+    world_.reportAssetError(e.what());
+    return nullptr;
+  }
+  if (!loaded_->getComponent<Level>()) {
+    world_.reportAssetError(label + ": the root object has no Level component");
+    loaded_ = nullptr;
+  }
+  return loaded_.get();
+}
+
 void StageController::LoadStage(int id) {
   if (id > maxLevel) id = maxLevel;
-  engine::Object* asset = world().loadAsset("Level/Level " + std::to_string(id));
+  LevelFile* file = world().findService<LevelFile>();
+  if (file && file->path.empty()) file = nullptr;
+  engine::Object* asset = file ? file->load() : world().loadAsset("Level/Level " + std::to_string(id));
   if (!asset) return;  // a content fault, already reported; the win check never fires
   engine::Object* instance = world().instantiate(*asset);
   currentLevel = instance->getComponent<Level>();
   // Without it the attempt could never be won; say so instead of playing on.
-  if (!currentLevel)
+  if (!currentLevel && !file)
     world().reportAssetError("assets/Level/Level " + std::to_string(id) + ".json: the root object has no Level component");
 }
 

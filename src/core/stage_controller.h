@@ -1,8 +1,26 @@
 #pragma once
 // Picks the level of this attempt, loads its asset, and passes the start and
 // end signals to every hazard under the level's obstacle root.
+#include <filesystem>
+
 #include "core/level.h"
 #include "core/singleton.h"
+
+// A level played from a file anywhere (a player-made one) in place of the
+// numbered shipped levels; its prefabs come from the game's asset folder.
+// Set `path` before the "Game" scene loads; every load of it plays that file.
+class LevelFile : public engine::Service {
+ public:
+  explicit LevelFile(engine::World& world) : world_(world) {}
+  std::filesystem::path path;
+  // The file as a template, read once; null (the fault, naming the file,
+  // reported to the world) when it cannot be read or built.
+  engine::Object* load();
+
+ private:
+  engine::World& world_;
+  engine::Ref<engine::Object> loaded_;
+};
 
 class StageController : public Singleton<StageController> {
  public:

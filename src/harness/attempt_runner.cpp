@@ -2,13 +2,23 @@
 
 #include <fmt/format.h>
 
+#include "core/stage_controller.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 
-std::string AttemptReport::line(int level) const {
-  return fmt::format("result: {} level={} time={:.2f} cause={}", AttemptOutcome::name(result), level, time, cause);
+std::string AttemptReport::line(int level) const { return line("level=" + std::to_string(level)); }
+
+std::string AttemptReport::line(const std::string& what) const {
+  return fmt::format("result: {} {} time={:.2f} cause={}", AttemptOutcome::name(result), what, time, cause);
+}
+
+engine::StrokeFile farStroke() {
+  engine::StrokeFile s;
+  s.interval = 0.04;
+  for (int i = 0; i <= 8; ++i) s.points.push_back({30.0f + 10.0f * static_cast<float>(i), 170.0f});
+  return s;
 }
 
 namespace {
@@ -50,11 +60,17 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
 
   world.service<engine::Screen>().setSize(setup.screenWidth, setup.screenHeight);
   // The level controller plays the stored level: put the asked one there.
+  // A level file stores no level number: it leaves the shipped levels' progress alone.
   auto& settings = world.service<engine::Settings>();
-  settings.setInt("game_res_level", setup.level);
-  settings.setInt("LevelTextUi", setup.level);
-
-  if (!world.loadAsset("Level/Level " + std::to_string(setup.level)) || !world.loadSceneNow("Game")) {
+  if (setup.levelFile.empty()) {
+    settings.setInt("game_res_level", setup.level);
+    settings.setInt("LevelTextUi", setup.level);
+  } else {
+    world.service<LevelFile>().path = setup.levelFile;
+  }
+  const bool levelLoads = setup.levelFile.empty() ? world.loadAsset("Level/Level " + std::to_string(setup.level)) != nullptr
+                                                  : world.service<LevelFile>().load() != nullptr;
+  if (!levelLoads || !world.loadSceneNow("Game")) {
     report.assetErrors = world.assetErrors();
     return report;
   }

@@ -14,6 +14,7 @@
 
 struct AttemptSetup {
   int level = 1;
+  std::filesystem::path levelFile;        // set: play this level file instead (level unused, no level keys stored)
   std::filesystem::path dataDir;          // must be set
   std::filesystem::path assetRoot;        // empty: the built-in asset folder
   std::optional<engine::StrokeFile> stroke;
@@ -32,6 +33,11 @@ struct AttemptReport {
   std::vector<std::string> assetErrors;   // non-empty: the run could not be made
   bool ok() const { return assetErrors.empty(); }
   std::string line(int level) const;      // "result: win level=3 time=6.02 cause=survived"
+  std::string line(const std::string& what) const;  // what: "level=3" or "file=..."
 };
+
+// A short stroke high in the left corner, clear of every shipped level's
+// content: it only starts the attempt, then falls away harmlessly.
+engine::StrokeFile farStroke();
 
 AttemptReport runAttempt(const AttemptSetup& setup);
