@@ -1,25 +1,11 @@
 #include "engine/assets/asset_db.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/assets/bounded_read.h"
 #include "engine/assets/scene_builder.h"
 
 namespace engine {
-
-namespace {
-
-bool readFile(const std::filesystem::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-}  // namespace
 
 bool AssetDb::safePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
@@ -38,9 +24,9 @@ Object* AssetDb::loadTemplate(const std::string& path) {
     world_.reportAssetError(file + ": includes itself");
     return nullptr;
   }
-  std::string text;
-  if (!readFile(world_.config().assetRoot / (path + ".json"), text)) {
-    world_.reportAssetError(file + ": cannot be read (missing?)");
+  std::string text, why;
+  if (!readBoundedFile(world_.config().assetRoot / (path + ".json"), text, why)) {
+    world_.reportAssetError(file + ": " + why);
     return nullptr;
   }
   loading_.push_back(path);
@@ -62,9 +48,9 @@ bool AssetDb::loadScene(const std::string& name) {
     world_.reportAssetError(file + ": not a path inside the asset folder");
     return false;
   }
-  std::string text;
-  if (!readFile(world_.config().assetRoot / "scenes" / (name + ".json"), text)) {
-    world_.reportAssetError(file + ": cannot be read (missing?)");
+  std::string text, why;
+  if (!readBoundedFile(world_.config().assetRoot / "scenes" / (name + ".json"), text, why)) {
+    world_.reportAssetError(file + ": " + why);
     return false;
   }
   try {
