@@ -7,6 +7,13 @@
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 
+engine::StrokeFile harmlessStroke() {
+  engine::StrokeFile s;
+  s.interval = 0.04;
+  for (int i = 0; i <= 8; ++i) s.points.push_back({30.0f + 10.0f * static_cast<float>(i), 170.0f});
+  return s;
+}
+
 std::string AttemptReport::line(int level) const {
   return fmt::format("result: {} level={} time={:.2f} cause={}", AttemptOutcome::name(result), level, time, cause);
 }

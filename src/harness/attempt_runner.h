@@ -24,6 +24,14 @@ struct AttemptSetup {
   std::function<void(engine::LogLevel, const std::string&)> logSink;
 };
 
+// A short stroke high in the left corner, clear of every level's content:
+// it only starts the attempt, then falls away harmlessly, so that a level
+// played with it shows what its hazards do to an unprotected character. It
+// sits between the menu's settings button (above) and its level badge and
+// start hint (to the right and below), where a touch reaches the drawing
+// plane; a touch on the menu would not start the attempt at all.
+engine::StrokeFile harmlessStroke();
+
 struct AttemptReport {
   AttemptResult result = AttemptResult::None;
   std::string cause = "none";
