@@ -121,6 +121,8 @@ int playCommand(const PlayOptions& options) {
   } catch (const std::runtime_error& e) {
     return playHeadless(options, e.what());
   }
+  const engine::DataFolderLock folderLock(world.dataDir());
+  if (!folderLock.held()) return dataFolderBusy(folderLock);
   std::string audioError;
   if (auto audio = engine::SdlMixerBackend::open(audioError, &world.log()))
     world.service<engine::Audio>().setBackend(std::move(audio));

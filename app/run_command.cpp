@@ -1,5 +1,6 @@
 #include "run_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,11 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path, ec);
 }
 
+int dataFolderBusy(const engine::DataFolderLock& lock) {
+  std::fprintf(stderr, "drawguard: %s\n", lock.error().c_str());
+  return 1;
+}
+
 bool parseScreenSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
   char x = 0, rest = 0;
@@ -43,8 +49,10 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
 
 int runCommand(const RunOptions& options) {
   if (options.level < 1) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
-  if (options.maxSeconds <= 0) return usageFault("--max-seconds must be above 0");
-  if (options.lingerSeconds < 0) return usageFault("--linger must be 0 or more");
+  if (!std::isfinite(options.maxSeconds) || options.maxSeconds <= 0)
+    return usageFault("--max-seconds must be a number above 0");
+  if (!std::isfinite(options.lingerSeconds) || options.lingerSeconds < 0)
+    return usageFault("--linger must be a number of 0 or more");
 
   AttemptSetup setup;
   setup.level = options.level;
@@ -71,6 +79,8 @@ int runCommand(const RunOptions& options) {
   std::optional<ScratchFolder> scratch;
   if (options.dataDir.empty()) scratch.emplace();
   setup.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
+  const engine::DataFolderLock folderLock(setup.dataDir);
+  if (!folderLock.held()) return dataFolderBusy(folderLock);
 
   AttemptReport report = runAttempt(setup);
   if (!report.ok()) {

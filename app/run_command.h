@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/data_folder_lock.h"
+
 struct RunOptions {
   int level = 1;
   std::string levelFile;   // set: play this level file (a player-made level) instead of --level
@@ -17,6 +19,9 @@ struct RunOptions {
 // Returns the process exit status: 0 when the run happened, 2 for a bad
 // asset or argument (with the fault already printed to stderr).
 int runCommand(const RunOptions& options);
+
+// Prints why the data folder is not ours and returns exit status 1.
+int dataFolderBusy(const engine::DataFolderLock& lock);
 
 // "WxH" with both at least 1; false when the text is not of that form.
 bool parseScreenSize(const std::string& text, int& width, int& height);

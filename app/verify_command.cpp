@@ -23,18 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A short stroke high in the left corner, clear of every level's content:
-// it only starts the attempt, then falls away harmlessly. It sits between the
-// menu's settings button (above) and its level badge and start hint (to the
-// right and below), where a touch reaches the drawing plane; a touch on the
-// menu would not start the attempt at all.
-engine::StrokeFile farStroke() {
-  engine::StrokeFile s;
-  s.interval = 0.04;
-  for (int i = 0; i <= 8; ++i) s.points.push_back({30.0f + 10.0f * static_cast<float>(i), 170.0f});
-  return s;
-}
-
 struct Job {
   int level;
   bool withSolution;

@@ -1,12 +1,11 @@
 #include "engine/assets/asset_db.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/bounded_read.h"
 #include "engine/assets/scene_builder.h"
 
 namespace engine {
@@ -23,7 +22,8 @@ class ParsedFiles {
     return files;
   }
 
-  // Null when the file cannot be read; throws AssetError when it is not JSON.
+  // Throws AssetError when the file cannot be read (missing, not a regular
+  // file, too large) or is not JSON.
   std::shared_ptr<const Json> get(const std::filesystem::path& path, const std::string& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -32,23 +32,14 @@ class ParsedFiles {
     if (!ec)
       if (auto it = entries_.find(path.string()); it != entries_.end() && it->second.size == size && it->second.time == time)
         return it->second.json;
-    std::string text;
-    if (!readFile(path, text)) return nullptr;
+    std::string text, why;
+    if (!readBoundedFile(path, text, why)) throw AssetError(file, why);
     auto json = std::make_shared<const Json>(parseJsonText(text, file));
     if (!ec) entries_[path.string()] = {size, time, json};
     return json;
   }
 
  private:
-  static bool readFile(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-  }
-
   struct Entry {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
@@ -94,11 +85,6 @@ Object* AssetDb::loadTemplate(const std::string& path) {
   Object* root = nullptr;
   try {
     auto doc = ParsedFiles::instance().get(world_.config().assetRoot / (path + ".json"), file);
-    if (!doc) {
-      world_.reportAssetError(file + ": cannot be read (missing?)");
-      loading_.pop_back();
-      return nullptr;
-    }
     SceneBuilder builder(world_, SceneBuilder::Kind::Template, file);
     root = builder.build(*doc).at(0);
   } catch (const AssetError& e) {
@@ -117,10 +103,6 @@ bool AssetDb::loadScene(const std::string& name) {
   }
   try {
     auto doc = ParsedFiles::instance().get(world_.config().assetRoot / "scenes" / (name + ".json"), file);
-    if (!doc) {
-      world_.reportAssetError(file + ": cannot be read (missing?)");
-      return false;
-    }
     SceneBuilder builder(world_, SceneBuilder::Kind::Scene, file);
     builder.build(*doc);
   } catch (const AssetError& e) {

@@ -14,6 +14,8 @@
 // In a file a reference is {"ref": "Root/Child"} (an object of the same file,
 // by path from a top-level object) or {"asset": "prefabs/Bee"} (the root of
 // another asset file, loaded as a template). null clears it.
+#include <cmath>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -107,11 +109,31 @@ struct FieldCodec<bool> {
 
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+  // Whole numbers only, and only those the field can hold: converting one
+  // outside its range (a float as large as 1e300) is undefined.
   static void read(const Json& j, I& v, Fields&, const std::string& p) {
-    if (j.is_number_integer()) v = static_cast<I>(j.get<long long>());
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-      v = static_cast<I>(j.get<double>());
-    else fieldError(p, "expected an integer");
+    using Limits = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<unsigned long long>();
+      if (u > static_cast<unsigned long long>(Limits::max())) fieldError(p, "integer out of range");
+      v = static_cast<I>(u);
+    } else if (j.is_number_integer()) {
+      const auto i = j.get<long long>();
+      if ((Limits::is_signed && i < static_cast<long long>(Limits::min())) || (!Limits::is_signed && i < 0) ||
+          (i > 0 && static_cast<unsigned long long>(i) > static_cast<unsigned long long>(Limits::max())))
+        fieldError(p, "integer out of range");
+      v = static_cast<I>(i);
+    } else if (j.is_number_float()) {
+      const double d = j.get<double>();
+      // Bounds as doubles: min() is a power of two, max() + 1 is one too.
+      const double low = static_cast<double>(Limits::min());
+      const double high = 2.0 * static_cast<double>(Limits::max() / 2 + 1);
+      if (!(d >= low && d < high)) fieldError(p, "integer out of range");
+      if (d != std::trunc(d)) fieldError(p, "expected an integer");
+      v = static_cast<I>(d);
+    } else {
+      fieldError(p, "expected an integer");
+    }
   }
   static void write(Json& j, const I& v, Fields&) { j = v; }
 };
@@ -130,7 +152,10 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static void read(const Json& j, F& v, Fields&, const std::string& p) {
     if (!j.is_number()) fieldError(p, "expected a number");
-    v = static_cast<F>(j.get<double>());
+    const double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+      fieldError(p, "number out of range");
+    v = static_cast<F>(d);
   }
   static void write(Json& j, const F& v, Fields&) { j = v; }
 };

@@ -1,5 +1,7 @@
 #include "engine/assets/scene_builder.h"
 
+#include "engine/assets/bounded_read.h"
+
 #include <set>
 
 #include "engine/assets/asset_db.h"
@@ -23,6 +25,7 @@ const Json& member(const Json& j, const char* key) {
 }  // namespace
 
 Json parseJsonText(const std::string& text, const std::string& file) {
+  if (std::string deep = jsonNestingError(text); !deep.empty()) throw AssetError(file, "malformed JSON: " + deep);
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {

@@ -1,8 +1,6 @@
 #include "engine/assets/stroke_file.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/bounded_read.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/scene_builder.h"
 
@@ -54,11 +52,9 @@ StrokeFile parseStrokeFile(const std::string& text, const std::string& file) {
 }
 
 StrokeFile loadStrokeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError(path.string(), "cannot be read (missing?)");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseStrokeFile(ss.str(), path.string());
+  std::string text, why;
+  if (!readBoundedFile(path, text, why)) throw AssetError(path.string(), why);
+  return parseStrokeFile(text, path.string());
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ struct HttpClient::Transfer {
   std::string statusLine;   // the last "HTTP/..." line received (redirects replace it)
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::shared_ptr<HttpRequest> request;
+  size_t maxAnswerBytes = kMaxAnswerBytes;
+  bool answerTooLarge = false;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -37,10 +39,6 @@ long limitMilliseconds(double seconds, double fallbackSeconds) {
   return std::max(1L, static_cast<long>(seconds * 1000.0 + 0.5));
 }
 
-size_t onBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view line(data, size * count);
@@ -49,6 +47,19 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
+
+// Returning less than it was given stops the transfer.
+size_t HttpClient::onBody(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  std::string& body = t.request->body_;
+  const size_t n = size * count;
+  if (n > t.maxAnswerBytes - std::min(body.size(), t.maxAnswerBytes)) {
+    t.answerTooLarge = true;
+    return 0;
+  }
+  body.append(data, n);
+  return n;
+}
 
 HttpClient::HttpClient(World& world) : world_(world) {
   initCurlOnce();
@@ -70,8 +81,8 @@ HttpClient::~HttpClient() {
   curl_multi_cleanup(multi);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(std::string url) {
-  auto t = makeTransfer(std::move(url));
+std::shared_ptr<HttpRequest> HttpClient::get(std::string url, size_t maxAnswerBytes) {
+  auto t = makeTransfer(std::move(url), maxAnswerBytes);
   if (t->easy) curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
   return start(std::move(t));
 }
@@ -93,8 +104,9 @@ std::shared_ptr<HttpRequest> HttpClient::postBytes(std::string url, std::string 
   return start(std::move(t));
 }
 
-std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url) {
+std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url, size_t maxAnswerBytes) {
   auto t = std::make_unique<Transfer>();
+  t->maxAnswerBytes = maxAnswerBytes;
   t->request = std::make_shared<HttpRequest>(std::move(url));
   t->easy = curl_easy_init();
   return t;
@@ -134,7 +146,9 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limitMilliseconds(timeouts_.totalSeconds, defaults.totalSeconds));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  // A declared length above the cap fails before any of the body arrives.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t->statusLine);
   if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
@@ -172,7 +186,12 @@ void HttpClient::finish(Transfer& t, int curlResult) {
   long code = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
   r.responseCode_ = code;
-  if (curlResult != CURLE_OK) {
+  if (t.answerTooLarge || curlResult == CURLE_FILESIZE_EXCEEDED) {
+    r.networkError_ = true;
+    r.body_.clear();
+    r.error_ = "the answer is larger than " + std::to_string(t.maxAnswerBytes) + " bytes";
+    world_.log().warning("http: " + r.url_ + ": " + r.error_ + "; request stopped");
+  } else if (curlResult != CURLE_OK) {
     r.networkError_ = true;
     r.error_ = t.errorBuffer[0] ? std::string(t.errorBuffer)
                                 : std::string(curl_easy_strerror(static_cast<CURLcode>(curlResult)));

@@ -14,6 +14,10 @@
 // open; they count wall-clock time, not game time. Only http and https URLs
 // are fetched; redirects are followed (up to 5).
 // Requests still open when the client goes away end as network errors.
+//
+// Each request has a cap on its answer (by default kMaxAnswerBytes): a larger
+// answer stops the transfer and fails the request as a network error, with a
+// log line, instead of filling memory.
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +38,11 @@ struct HttpTimeouts {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// Answers of an API: far above any real one.
+inline constexpr size_t kMaxAnswerBytes = size_t{1} << 20;
+// Downloads such as pictures.
+inline constexpr size_t kMaxDownloadBytes = size_t{16} << 20;
+
 class HttpClient : public Service {
  public:
   explicit HttpClient(World& world);
@@ -46,7 +55,7 @@ class HttpClient : public Service {
   const HttpTimeouts& timeouts() const { return timeouts_; }
 
   // A GET; the body arrives in text() and, for downloads, bytes().
-  std::shared_ptr<HttpRequest> get(std::string url);
+  std::shared_ptr<HttpRequest> get(std::string url, size_t maxAnswerBytes = kMaxAnswerBytes);
   // A form POST: `text` is URL-encoded as a whole (urlEncode) and sent as an
   // application/x-www-form-urlencoded body. An empty text posts no body at all.
   std::shared_ptr<HttpRequest> postForm(std::string url, std::string_view text);
@@ -60,8 +69,9 @@ class HttpClient : public Service {
 
  private:
   struct Transfer;
-  static std::unique_ptr<Transfer> makeTransfer(std::string url);
+  static std::unique_ptr<Transfer> makeTransfer(std::string url, size_t maxAnswerBytes = kMaxAnswerBytes);
   static void appendHeader(Transfer& transfer, const std::string& line);
+  static size_t onBody(char* data, size_t size, size_t count, void* user);
   static void setPostBody(Transfer& transfer);
   std::shared_ptr<HttpRequest> start(std::unique_ptr<Transfer> transfer);
   void finish(Transfer& transfer, int curlResult);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/asset_db.h"
+#include "engine/assets/bounded_read.h"
 
 namespace engine {
 
@@ -38,9 +39,13 @@ std::shared_ptr<Material> Materials::load(const std::string& path) {
     return material;
   }
   const auto file = world_.config().assetRoot / (path + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return material;  // no file: a plain white material
-  Json data = Json::parse(in, nullptr, false);
+  std::string text, why;
+  if (!std::filesystem::exists(file)) return material;  // no file: a plain white material
+  if (!readBoundedFile(file, text, why)) {
+    world_.reportAssetError(file.string() + ": " + why);
+    return material;
+  }
+  Json data = jsonNestingError(text).empty() ? Json::parse(text, nullptr, false) : Json(Json::value_t::discarded);
   if (data.is_discarded() || !data.is_object()) {
     world_.reportAssetError(file.string() + ": not a JSON object");
     return material;

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -67,13 +69,20 @@ class Database {
     // A garbage file opens fine and fails on the first statement that reads it;
     // quick_check also finds a valid header in front of a truncated body.
     std::string check;
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
-        !queryText("PRAGMA quick_check", check))
-      return fail();
+    if (!queryText("PRAGMA quick_check", check)) return fail();
     if (check != "ok") {
       close();
       return {"integrity check failed: " + check, true};
     }
+    // A sound database made by something else: using it would fail at every
+    // write (no table) or mix our values into another program's data.
+    std::string why;
+    if (!schemaIsOurs(why)) {
+      close();
+      return {why, true};
+    }
+    // After the checks, so that a file moved aside is kept as it was.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return fail();
     if (!exec(kSchema) || !prepare(kUpsertSql, upsert_) || !prepare(kSelectSql, select_) ||
         !prepare(kDeleteSql, delete_) || !prepare(kDeleteAllSql, deleteAll_))
       return fail();
@@ -155,6 +164,42 @@ class Database {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &out.stmt, nullptr) == SQLITE_OK;
   }
 
+  // True for a fresh file (no tables) or one whose only table is ours, with
+  // our columns; otherwise `why` says what is there instead.
+  bool schemaIsOurs(std::string& why) {
+    Statement tables;
+    if (!prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", tables)) {
+      why = lastError();
+      return false;
+    }
+    std::vector<std::string> names;
+    while (sqlite3_step(tables.stmt) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(tables.stmt, 0));
+      names.emplace_back(text ? text : "");
+    }
+    if (names.empty()) return true;
+    if (names != std::vector<std::string>{"settings"}) {
+      why = "not a settings file: it holds the table(s)";
+      for (const std::string& n : names) why += " '" + n + "'";
+      return false;
+    }
+    Statement columns;
+    if (!prepare("SELECT name FROM pragma_table_info('settings') ORDER BY cid", columns)) {
+      why = lastError();
+      return false;
+    }
+    std::vector<std::string> got;
+    while (sqlite3_step(columns.stmt) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(columns.stmt, 0));
+      got.emplace_back(text ? text : "");
+    }
+    if (got != std::vector<std::string>{"key", "kind", "ival", "fval", "sval"}) {
+      why = "not a settings file: its table 'settings' has other columns";
+      return false;
+    }
+    return true;
+  }
+
   // The first column of the first row as text.
   bool queryText(const char* sql, std::string& out) {
     Statement st;
@@ -222,6 +267,8 @@ struct Settings::Impl {
       else line += "; keeping settings in memory for this run (" + retry.why + ")";
     }
     world.log().error(line);
+    // Progress is at stake: say it where a player sees it, not only in the log.
+    if (!world.log().echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
   }
 
   bool read(std::string_view key, Value& out) {

@@ -29,9 +29,16 @@ class GameRes {
   static bool isAddGold(int _gold);
   static bool isAddCrystal(int _crystal);
 
-  // With a delay, the change is handed to the main-thread dispatcher, which
+  // Applies the delayed changes that an earlier run stored as pending but
+  // ended before applying. Runs once per world, by itself at the first read
+  // of a balance; the SDK manager calls it at start.
+  static void applyPendingChanges();
+
+  // With a delay, the change is stored as pending (in the caller's batch of
+  // writes, if any) and handed to the main-thread dispatcher, which
   // starts an ownerless routine at its next frame that waits `delayTime`
-  // seconds of game time and then applies it; the result is then true at
+  // seconds of game time and then applies it and clears it in one commit, so
+  // that it is applied exactly once even if the process ends; the result is then true at
   // once, even when the later change is refused. Otherwise applies it now.
   // `desUpdate` and `isLog` are carried through and not used further.
   static bool AddGold(int _gold, const std::string& desUpdate, bool isLog, float delayTime);

@@ -25,6 +25,14 @@ struct AttemptSetup {
   std::function<void(engine::LogLevel, const std::string&)> logSink;
 };
 
+// A short stroke high in the left corner, clear of every level's content:
+// it only starts the attempt, then falls away harmlessly, so that a level
+// played with it shows what its hazards do to an unprotected character. It
+// sits between the menu's settings button (above) and its level badge and
+// start hint (to the right and below), where a touch reaches the drawing
+// plane; a touch on the menu would not start the attempt at all.
+engine::StrokeFile farStroke();
+
 struct AttemptReport {
   AttemptResult result = AttemptResult::None;
   std::string cause = "none";
@@ -35,9 +43,5 @@ struct AttemptReport {
   std::string line(int level) const;      // "result: win level=3 time=6.02 cause=survived"
   std::string line(const std::string& what) const;  // what: "level=3" or "file=..."
 };
-
-// A short stroke high in the left corner, clear of every shipped level's
-// content: it only starts the attempt, then falls away harmlessly.
-engine::StrokeFile farStroke();
 
 AttemptReport runAttempt(const AttemptSetup& setup);

@@ -80,6 +80,17 @@ TEST_F(AdsBannerTest, RefreshAfterAMinuteLoadedAndTwentySecondsFailed) {
   EXPECT_FALSE(log.contains("reloadBanner 1")) << "no network: the tick is skipped";
 }
 
+TEST_F(AdsBannerTest, ARequestThatFindsNoAdapterStopsAndStartsNoRefresh) {
+  helper = makeHelper({});
+  helper->showBanner(0, 1);
+  EXPECT_TRUE(log.contains("mysdk: err showbanner"));
+  EXPECT_FALSE(helper->isCallReloadBanner);
+  log.clear();
+  now += 60000;
+  world.advance(45);
+  EXPECT_EQ(log.count("mysdk: ads helper reloadBanner 0"), 0) << "no refresh loop without a banner shown";
+}
+
 TEST_F(AdsBannerTest, BuildVersionBelowTheStoredMinimumShowsNoBanner) {
   makeThree();
   settings().setInt("android_build_ver_show_bn", 30);

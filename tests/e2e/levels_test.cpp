@@ -17,15 +17,18 @@ int shippedLevelCount() {
   return n;
 }
 
+// Without the solution, the attempt is still started, by a stroke that
+// protects nothing: with no stroke at all the level never starts, and so
+// could never be won whatever its hazards do.
 AttemptReport play(int level, bool withSolution) {
   testing_support::TempDir dir;
   AttemptSetup setup;
   setup.level = level;
   setup.dataDir = dir.path();
   setup.maxSeconds = 40;
-  if (withSolution)
-    setup.stroke = engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" /
-                                          ("Level " + std::to_string(level) + ".json"));
+  setup.stroke = withSolution ? engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" /
+                                                       ("Level " + std::to_string(level) + ".json"))
+                              : farStroke();
   return runAttempt(setup);
 }
 
@@ -37,10 +40,10 @@ TEST_P(ShippedLevel, WinsWithItsSolution) {
   EXPECT_EQ(r.result, AttemptResult::Win) << r.line(GetParam());
 }
 
-TEST_P(ShippedLevel, DoesNotWinWithoutAStroke) {
+TEST_P(ShippedLevel, DoesNotWinWithoutProtection) {
   AttemptReport r = play(GetParam(), false);
   ASSERT_TRUE(r.ok()) << r.assetErrors.front();
-  EXPECT_NE(r.result, AttemptResult::Win) << r.line(GetParam());
+  EXPECT_EQ(r.result, AttemptResult::Lose) << r.line(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, shippedLevelCount() + 1),

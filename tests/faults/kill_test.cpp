@@ -11,6 +11,7 @@
 #include <climits>
 #include <set>
 
+#include "core/game_res.h"
 #include "fault_support.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/log_event_api.h"
@@ -103,8 +104,11 @@ TEST_F(KillFault, AtEveryWriteOfTheWinPaymentTheStoreKeepsAWholeStep) {
     const int level = store.integer("game_res_level", 0), shown = store.integer("LevelTextUi", 0);
     const int coin = store.integer("coin", 200), gold = store.integer("game_res_gold", 0);
     const bool unpaid = level == 1 && shown == 1 && coin == 200 && gold == 0;
-    // The SDK's gold follows the coins 0.75 s later by design, so it may lag.
-    const bool paid = level == 2 && shown == 2 && coin == 300 && (gold == 0 || gold == 100);
+    // The SDK's gold follows the coins 0.75 s later by design, so it may lag;
+    // then it waits as pending, written with the coins.
+    const int pending = store.integer("game_res_gold_pending", 0);
+    const bool paid = level == 2 && shown == 2 && coin == 300 &&
+                      ((gold == 0 && pending == 100) || (gold == 100 && pending == 0));
     EXPECT_TRUE(unpaid || paid) << "level " << level << ", shown " << shown << ", coin " << coin << ", gold "
                                 << gold;
 
@@ -116,6 +120,10 @@ TEST_F(KillFault, AtEveryWriteOfTheWinPaymentTheStoreKeepsAWholeStep) {
     EXPECT_EQ(restart.service<engine::Settings>().getInt("coin", 200), coin);
     EXPECT_TRUE(restart.service<engine::Settings>().persistent());
     EXPECT_FALSE(log.contains("settings: cannot open"));
+    // A gold change left pending is applied at this start, and only once.
+    EXPECT_EQ(vexra::sdk::GameRes::Gold(), paid ? 100 : 0);
+    EXPECT_EQ(vexra::sdk::GameRes::Gold(), paid ? 100 : 0);
+    EXPECT_FALSE(restart.service<engine::Settings>().has("game_res_gold_pending"));
     Myapi::LogEventApi::ResetInstance();
     ASSERT_EQ(Myapi::LogEventApi::Instance().listQueueLog.size(), 1u);
     EXPECT_NE(Myapi::LogEventApi::Instance().listQueueLog[0]->url.find("/api/login?"), std::string::npos);

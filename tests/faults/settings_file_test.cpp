@@ -45,12 +45,31 @@ std::string truncatedStore(const std::filesystem::path& scratch) {
   return whole.substr(0, whole.size() / 2);
 }
 
+// A sound database that is not ours: made by `sql`.
+std::string foreignStore(const std::filesystem::path& scratch, const char* name, const char* sql) {
+  const auto file = scratch / name;
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return readAll(file);
+}
+
 TEST(BadSettingsFile, TheGameStartsFromDefaultsAndKeepsTheBadFileAside) {
   testing_support::TempDir scratch;
   struct Case { const char* name; std::string bytes; };
   const Case cases[] = {
       {"garbage", std::string("this is not a database\n\0\x01\x02", 27) + std::string(5000, '\x7f')},
       {"truncated", truncatedStore(scratch.path())},
+      {"another program's database",
+       foreignStore(scratch.path(), "other.db", "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('x');")},
+      {"our table name with other columns",
+       foreignStore(scratch.path(), "columns.db",
+                    "CREATE TABLE settings (k TEXT, v TEXT); INSERT INTO settings VALUES ('coin', '5000');")},
+      {"our table beside another",
+       foreignStore(scratch.path(), "beside.db",
+                    "CREATE TABLE settings (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, fval REAL, "
+                    "sval TEXT); CREATE TABLE extra (x);")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,6 +95,7 @@ TEST(BadSettingsFile, TheGameStartsFromDefaultsAndKeepsTheBadFileAside) {
       ++lines;
     EXPECT_EQ(lines, 1u) << log;
     EXPECT_NE(log.find("moved it aside to " + aside[0].string()), std::string::npos) << log;
+    EXPECT_NE(out.find("moved it aside to " + aside[0].string()), std::string::npos) << "said on stderr too\n" << out;
 
     faults::StoreReader store(dir.path() / "settings.db");
     EXPECT_EQ(store.integrity(), "ok");

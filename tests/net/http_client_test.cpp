@@ -45,6 +45,37 @@ TEST_F(HttpClientTest, GetDeliversTheBodyAsTextAndBytes) {
   EXPECT_EQ(client().inFlight(), 0u);
 }
 
+// An answer past its request's cap fails the request with a log line, with
+// or without a declared length; a download has a cap of its own.
+TEST_F(HttpClientTest, AnAnswerAboveItsCapFailsTheRequest) {
+  engine::LogCapture log(world.log());
+  const std::string atCap(engine::kMaxAnswerBytes, 'a'), overCap(engine::kMaxAnswerBytes + 1, 'b');
+  server.answer("/at-cap", 200, atCap);
+  server.answer("/over-cap", 200, overCap);
+  server.answerChunked("/over-cap-chunked", overCap);
+  server.answerChunked("/picture", std::string(2 * engine::kMaxAnswerBytes, 'p'));
+  server.answerChunked("/huge-picture", std::string(engine::kMaxDownloadBytes + 1, 'p'));
+
+  auto fits = client().get(server.url("/at-cap"));
+  auto over = client().get(server.url("/over-cap"));
+  auto chunked = client().get(server.url("/over-cap-chunked"));
+  auto picture = client().get(server.url("/picture"), engine::kMaxDownloadBytes);
+  auto hugePicture = client().get(server.url("/huge-picture"), engine::kMaxDownloadBytes);
+  for (auto* r : {&fits, &over, &chunked, &picture, &hugePicture}) wait(*r);
+
+  EXPECT_FALSE(fits->failed()) << fits->error();
+  EXPECT_EQ(fits->text().size(), atCap.size());
+  EXPECT_FALSE(picture->failed()) << picture->error();
+  for (auto* r : {&over, &chunked, &hugePicture}) {
+    EXPECT_TRUE((*r)->isNetworkError()) << (*r)->url();
+    EXPECT_NE((*r)->error().find("the answer is larger than"), std::string::npos) << (*r)->error();
+    EXPECT_TRUE((*r)->text().empty());
+  }
+  EXPECT_EQ(log.count("http: " + server.url("/over-cap-chunked") + ": the answer is larger than " +
+                      std::to_string(engine::kMaxAnswerBytes) + " bytes; request stopped"),
+            1);
+}
+
 TEST_F(HttpClientTest, ErrorStatusIsAFailureWithTheStatusLineAndKeepsTheBody) {
   server.answer("/broken", 500, "boom");
   struct Case { const char* path; long code; const char* error; const char* body; };

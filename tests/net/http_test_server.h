@@ -61,6 +61,11 @@ class HttpTestServer {
     std::lock_guard lock(mutex_);
     answers_[path] = {status, std::move(body), std::move(type)};
   }
+  // The same, sent in chunks with no length announced.
+  void answerChunked(const std::string& path, std::string body) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = {200, std::move(body), "application/octet-stream", true};
+  }
   // Requests to `path` wait until release() (or the server's end).
   void hold(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -85,6 +90,7 @@ class HttpTestServer {
     int status = 404;
     std::string body = "nothing here";
     std::string type = "text/plain";
+    bool chunked = false;
   };
 
   void serve(const httplib::Request& req, httplib::Response& res) {
@@ -97,7 +103,19 @@ class HttpTestServer {
     auto it = answers_.find(req.path);
     const Answer a = it == answers_.end() ? Answer{} : it->second;
     res.status = a.status;
-    res.set_content(a.body, a.type.c_str());
+    if (!a.chunked) {
+      res.set_content(a.body, a.type.c_str());
+      return;
+    }
+    auto body = std::make_shared<std::string>(a.body);
+    res.set_chunked_content_provider(a.type, [body](size_t offset, httplib::DataSink& sink) {
+      if (offset < body->size()) {
+        const size_t n = std::min<size_t>(64 * 1024, body->size() - offset);
+        return sink.write(body->data() + offset, n);
+      }
+      sink.done();
+      return true;
+    });
   }
 
   httplib::Server server_;

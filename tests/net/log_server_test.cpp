@@ -26,7 +26,8 @@ using nlohmann::json;
 class LogServerTest : public ::testing::Test {
  protected:
   void startServer(logserver::Switches switches = {}) {
-    server = std::make_unique<logserver::LogServer>((dir.path() / "events.db").string(), switches);
+    server = std::make_unique<logserver::LogServer>((dir.path() / "events.db").string(), switches,
+                                                    logserver::Limits{.control = true});
     port = server->start(0);
     ASSERT_GT(port, 0);
   }

@@ -242,6 +242,27 @@ TEST_F(GameHelperTest, ASecondHelperInTheSceneRemovesItsObject) {
 
 // ---------------------------------------------------------------- SdkUtil
 
+// The id file cannot be written (a full disk, played by /dev/full under the
+// temporary name): one id for the whole run, said once, and nothing half
+// written left as the id file.
+TEST_F(GameHelperTest, ADeviceIdThatCannotBeStoredStaysTheSameForTheRun) {
+  std::filesystem::create_symlink("/dev/full", dir.path() / "device_id.tmp");
+  const std::string first = GameHelper::deviceUniqueIdentifier();
+  EXPECT_EQ(first.size(), 36u);
+  EXPECT_EQ(GameHelper::deviceUniqueIdentifier(), first);
+  EXPECT_EQ(GameHelper::deviceUniqueIdentifier(), first);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "device_id"));
+  int said = 0;
+  for (const std::string& l : log.lines()) said += l.find("device id not kept") != std::string::npos;
+  EXPECT_EQ(said, 1);
+
+  std::filesystem::remove(dir.path() / "device_id.tmp");
+  engine::World other{{.assetRoot = dir.path(), .dataDir = dir.path() / "elsewhere"}};
+  const std::string kept = GameHelper::deviceUniqueIdentifier();
+  EXPECT_NE(kept, first);
+  EXPECT_EQ(GameHelper::deviceUniqueIdentifier(), kept) << "a stored id is read back";
+}
+
 using SdkUtilFormatTest = sdk_test::SdkTestWorld;
 
 TEST_F(SdkUtilFormatTest, NumbersAndTimes) {

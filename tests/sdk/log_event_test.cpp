@@ -179,9 +179,59 @@ TEST_F(LogEventTest, AFailedResendCountsItsAttemptInMemoryAndOnDisk) {
   settle();
   ASSERT_EQ(api().listQueueLog.size(), 2u);
   EXPECT_EQ(api().listQueueLog[0]->tryCount, 2);
-  EXPECT_EQ(api().listQueueLog[1]->tryCount, 0) << "records behind the first wait";
-  EXPECT_EQ(fileLines(), (std::vector<std::string>{line(kNow - 1000, 2, R"({"n":1})"), line(kNow, 0, R"({"n":2})")}));
-  EXPECT_EQ(log.count("LogEvent try err"), 2);
+  EXPECT_EQ(api().listQueueLog[1]->tryCount, 2) << "a refused record does not stop the pass";
+  EXPECT_EQ(fileLines(), (std::vector<std::string>{line(kNow - 1000, 2, R"({"n":1})"), line(kNow, 2, R"({"n":2})")}));
+  EXPECT_EQ(log.count("LogEvent try err"), 4);
+}
+
+// One record the server always refuses, in front of records it takes.
+TEST_F(LogEventTest, ARecordTheServerKeepsRefusingDoesNotHoldTheRest) {
+  net_test::HttpTestServer answers;
+  answers.answer("/api/refused", 200, R"({"status":0})");
+  answers.answer("/api/logAd", 200, R"({"status":1})");
+  startApi();
+  auto record = [&](std::int64_t id, int tries, const std::string& path, const std::string& body) {
+    return ObjectLog{id, answers.url(path + "?gameid=1003"), body, tries}.toString();
+  };
+  dir.write("log.dat", record(kNow - 2000, 0, "/api/refused", R"({"n":0})") + "\n" +
+                           record(kNow - 1000, 0, "/api/logAd", R"({"n":1})") + "\n" +
+                           record(kNow, 0, "/api/logAd", R"({"n":2})") + "\n");
+  api().pushMemLog();
+  settle();
+  ASSERT_EQ(api().listQueueLog.size(), 1u);
+  EXPECT_EQ(api().listQueueLog[0]->jsonData, R"({"n":0})");
+  EXPECT_EQ(api().listQueueLog[0]->tryCount, 1);
+  EXPECT_EQ(fileLines(), std::vector<std::string>{record(kNow - 2000, 1, "/api/refused", R"({"n":0})")});
+  EXPECT_EQ(answers.seen().size(), 3u);
+}
+
+// Written to the queue before its first post, removed once it is delivered,
+// and never resent while that first post is out.
+TEST_F(LogEventTest, ANewEventIsOnDiskWhileItsFirstPostIsOut) {
+  startApi();
+  setServer(1, false, /*delayMs=*/300);
+  api().LogAds(Myapi::AdsTypeLog::Reward, "in-flight");
+  ASSERT_EQ(fileLines().size(), 1u) << "on disk before the answer";
+  ObjectLog onDisk;
+  ASSERT_TRUE(onDisk.fromData(fileLines()[0]));
+  EXPECT_EQ(onDisk.tryCount, 0);
+  EXPECT_NE(onDisk.jsonData.find("in-flight"), std::string::npos);
+  api().pushMemLog();
+  EXPECT_FALSE(api().resendInFlight()) << "its first post is still out";
+  settle();
+  EXPECT_EQ(server->events().size(), 1u) << "sent once";
+  EXPECT_TRUE(api().listQueueLog.empty());
+  EXPECT_TRUE(fileLines().empty());
+}
+
+TEST_F(LogEventTest, ATryCountAtItsTopStaysThere) {
+  startApi();
+  dir.write("log.dat", line(kNow, INT32_MAX, R"({"n":1})") + "\n");
+  setServer(0);
+  api().pushMemLog();
+  settle();
+  ASSERT_EQ(api().listQueueLog.size(), 1u);
+  EXPECT_EQ(api().listQueueLog[0]->tryCount, INT32_MAX);
 }
 
 TEST_F(LogEventTest, OneResendChainAtATimeAndADeadRequestReleasesIt) {

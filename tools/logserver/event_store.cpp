@@ -63,8 +63,13 @@ std::int64_t EventStore::add(const std::string& kind, const std::string& query, 
   return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<StoredEvent> EventStore::list() const {
-  Statement s = prepare(db_, "SELECT id, kind, query, body, time FROM events ORDER BY id");
+std::vector<StoredEvent> EventStore::list() const { return page(0, -1); }
+
+std::vector<StoredEvent> EventStore::page(std::int64_t afterId, int limit) const {
+  // A negative LIMIT is none at all.
+  Statement s = prepare(db_, "SELECT id, kind, query, body, time FROM events WHERE id > ?1 ORDER BY id LIMIT ?2");
+  sqlite3_bind_int64(s.get(), 1, afterId);
+  sqlite3_bind_int(s.get(), 2, limit);
   std::vector<StoredEvent> out;
   while (sqlite3_step(s.get()) == SQLITE_ROW) {
     out.push_back({sqlite3_column_int64(s.get(), 0), columnText(s.get(), 1), columnText(s.get(), 2),

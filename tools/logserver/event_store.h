@@ -29,6 +29,8 @@ class EventStore {
   // Returns the new event's id.
   std::int64_t add(const std::string& kind, const std::string& query, const std::string& body, std::int64_t time);
   std::vector<StoredEvent> list() const;
+  // At most `limit` events with an id above `afterId`, oldest first.
+  std::vector<StoredEvent> page(std::int64_t afterId, int limit) const;
 
  private:
   sqlite3* db_ = nullptr;

@@ -1,9 +1,14 @@
 #include "tools/logserver/log_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "tools/logserver/form_decode.h"
@@ -25,11 +30,77 @@ std::string queryOf(const httplib::Request& req) {
   return mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
 }
 
-std::string bodyText(const httplib::Request& req) {
+std::string bodyText(const httplib::Request& req, const std::string& body) {
   const std::string type = req.get_header_value("Content-Type");
-  if (type.rfind("application/x-www-form-urlencoded", 0) == 0) return formDecode(req.body);
-  return req.body;
+  if (type.rfind("application/x-www-form-urlencoded", 0) == 0) return formDecode(body);
+  return body;
 }
+
+// A whole number in [low, high] from a query parameter, or `fallback` when it
+// is absent; false when it is there but not such a number.
+bool queryNumber(const httplib::Request& req, const char* name, long long low, long long high, long long fallback,
+                 long long& out) {
+  out = fallback;
+  if (!req.has_param(name)) return true;
+  const std::string text = req.get_param_value(name);
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < low || value > high)
+    return false;
+  out = value;
+  return true;
+}
+
+// Connections served on threads made as needed, up to a bound; more wait in
+// line. Idle threads wait for the next connection.
+class ConnectionPool : public httplib::TaskQueue {
+ public:
+  explicit ConnectionPool(size_t maxThreads) : maxThreads_(std::max<size_t>(1, maxThreads)) {}
+  ~ConnectionPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(fn));
+      if (idle_ == 0 && threads_.size() < maxThreads_) threads_.emplace_back([this] { work(); });
+    }
+    ready_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      ready_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty()) return;  // stopping, and nothing left to serve
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  const size_t maxThreads_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+  bool stopping_ = false;
+};
 
 OrderedJson switchesJson(const Switches& s) {
   return OrderedJson{{"status", s.answerStatus}, {"fail500", s.fail500}, {"delayMs", s.delayMs}};
@@ -42,21 +113,63 @@ void answerJson(httplib::Response& res, const OrderedJson& body, int status = 20
 
 }  // namespace
 
-LogServer::LogServer(const std::string& dbPath, Switches switches) : store_(dbPath) { setSwitches(switches); }
+LogServer::LogServer(const std::string& dbPath, Switches switches, Limits limits)
+    : store_(dbPath), limits_(limits) {
+  setSwitches(switches);
+}
 
 LogServer::~LogServer() { stop(); }
 
 int LogServer::start(int port, const std::string& host) {
   if (server_) return -1;
   auto server = std::make_unique<httplib::Server>();
-  // One request per connection: an idle kept-alive connection would hold stop() back.
+  // One request per connection: an idle kept-alive connection would hold
+  // stop() back; a pipelined second request is not read, and the answer to
+  // the first says "Connection: close".
   server->set_keep_alive_max_count(1);
-  server->Post(R"(/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) { onEvent(req, res); });
-  server->Get("/api/events", [this](const httplib::Request&, httplib::Response& res) { onList(res); });
-  server->Post("/control", [this](const httplib::Request& req, httplib::Response& res) { onControl(req, res); });
-  server->Get("/control", [this](const httplib::Request&, httplib::Response& res) {
-    answerJson(res, switchesJson(switches()));
+  // Address reuse for a quick restart, but never a port shared with a server
+  // that still listens there.
+  server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  const auto io = std::chrono::milliseconds(std::max(1, limits_.ioTimeoutMs));
+  server->set_read_timeout(io);
+  server->set_write_timeout(io);
+  server->set_payload_max_length(limits_.maxBodyBytes);
+  server->new_task_queue = [n = limits_.maxConnections] { return new ConnectionPool(static_cast<size_t>(n)); };
+  // The body is read here rather than by the library, which caps form bodies
+  // on its own at 8 KB; one cap holds for every type.
+  server->Post(R"(/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res,
+                                         const httplib::ContentReader& read) {
+    std::string body;
+    bool tooLarge = false;
+    const bool whole = read([&](const char* data, size_t length) {
+      if (body.size() + length > limits_.maxBodyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    // The library refuses a declared length past the cap by itself (413).
+    if (tooLarge || (!whole && res.status == 413)) {
+      answerJson(res, OrderedJson{{"status", 0}, {"message", "body too large"}}, 413);
+      return;
+    }
+    if (!whole) {
+      answerJson(res, OrderedJson{{"status", 0}, {"message", "body not read"}}, 400);
+      return;
+    }
+    onEvent(req, body, res);
+  });
+  server->Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) { onList(req, res); });
+  if (limits_.control) {
+    server->Post("/control", [this](const httplib::Request& req, httplib::Response& res) { onControl(req, res); });
+    server->Get("/control", [this](const httplib::Request&, httplib::Response& res) {
+      answerJson(res, switchesJson(switches()));
+    });
+  }
 
   const int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
   if (bound <= 0) return -1;
@@ -111,7 +224,7 @@ bool LogServer::waitUntilDue(std::chrono::steady_clock::time_point arrival) {
   return !stopRequested_;
 }
 
-void LogServer::onEvent(const httplib::Request& req, httplib::Response& res) {
+void LogServer::onEvent(const httplib::Request& req, const std::string& body, httplib::Response& res) {
   if (!waitUntilDue(std::chrono::steady_clock::now())) {
     answerJson(res, OrderedJson{{"status", 0}, {"message", "server stopping"}}, 503);
     return;
@@ -124,14 +237,28 @@ void LogServer::onEvent(const httplib::Request& req, httplib::Response& res) {
   const bool accepted = now.answerStatus == 1;
   if (accepted) {
     std::lock_guard lock(mutex_);
-    store_.add(req.matches[1].str(), queryOf(req), bodyText(req), nowMilliseconds());
+    store_.add(req.matches[1].str(), queryOf(req), bodyText(req, body), nowMilliseconds());
   }
   answerJson(res, OrderedJson{{"status", now.answerStatus}, {"message", accepted ? "ok" : "rejected"}});
 }
 
-void LogServer::onList(httplib::Response& res) const {
+void LogServer::onList(const httplib::Request& req, httplib::Response& res) const {
+  long long after = 0, limit = 0;
+  if (!queryNumber(req, "after", 0, std::numeric_limits<std::int64_t>::max(), 0, after) ||
+      !queryNumber(req, "limit", 1, limits_.maxPage, limits_.defaultPage, limit)) {
+    answerJson(res,
+               OrderedJson{{"error", "after is an event id (0 or more), limit a count from 1 to " +
+                                         std::to_string(limits_.maxPage)}},
+               400);
+    return;
+  }
+  std::vector<StoredEvent> page;
+  {
+    std::lock_guard lock(mutex_);
+    page = store_.page(after, static_cast<int>(limit));
+  }
   OrderedJson list = OrderedJson::array();
-  for (const StoredEvent& e : events())
+  for (const StoredEvent& e : page)
     list.push_back({{"id", e.id}, {"kind", e.kind}, {"query", e.query}, {"body", e.body}, {"time", e.time}});
   // Bodies are whatever clients sent: replace bad UTF-8 instead of failing the listing.
   res.status = 200;

@@ -2,6 +2,7 @@
 // Serves until SIGINT or SIGTERM.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
   std::string db;
   std::string host = "127.0.0.1";
   logserver::Switches switches;
-  app.add_option("--port", port, "Port to listen on (0 picks a free one)")->capture_default_str();
+  logserver::Limits limits;
+  app.add_option("--port", port, "Port to listen on, 1 to 65535 (0 picks a free one)")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
   app.add_option("--db", db, "SQLite file that keeps the events (\":memory:\" for none)")->required();
   app.add_option("--host", host, "Address to listen on")->capture_default_str();
   app.add_option("--answer-status", switches.answerStatus, "The \"status\" of event answers (only 1 stores)")
@@ -24,7 +28,23 @@ int main(int argc, char** argv) {
   app.add_option("--delay-ms", switches.delayMs, "Wait this long before answering an event post")
       ->check(CLI::Range(0, 600000))
       ->capture_default_str();
-  CLI11_PARSE(app, argc, argv);
+  app.add_flag("--control", limits.control,
+               "Serve /control, which changes the switches while running (anyone who reaches the port can then "
+               "stall every post)");
+  app.add_option("--max-body-bytes", limits.maxBodyBytes, "Largest event body accepted, of any type")
+      ->check(CLI::Range(size_t{1}, size_t{1} << 30))
+      ->capture_default_str();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line, whatever the fault, and where to look.
+    std::string what = e.what();
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    std::fprintf(stderr, "drawguard-logserver: %s (see --help)\n", what.c_str());
+    return 2;
+  }
 
   // Signals are taken by sigwait below; the server's threads inherit the mask.
   sigset_t signals;
@@ -34,10 +54,11 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   try {
-    logserver::LogServer server(db, switches);
+    logserver::LogServer server(db, switches, limits);
     const int actual = server.start(port, host);
     if (actual < 0) {
-      std::fprintf(stderr, "cannot listen on %s:%d\n", host.c_str(), port);
+      std::fprintf(stderr, "drawguard-logserver: cannot listen on %s:%d (in use, or not an address of this machine)\n",
+                   host.c_str(), port);
       return 1;
     }
     std::printf("listening on %s:%d\n", host.c_str(), actual);

@@ -67,9 +67,12 @@ void AdsHelper::showBNCircle(int type) {
   }
   AdsBase* ad = entry.get();
   if (!ad) {
+    // Nothing to ask: the request stops here, and nothing is refreshed.
     if (engine::World* world = engine::World::current()) world->log().info("mysdk: err showbanner");
     FIRhelper::logEvent("ErrShowBanner");
-  } else {
+    return;
+  }
+  {
     engine::Ref<AdsHelper> self = this;
     ad->showBanner(type, bnLocation, [self, type](AD_State state) {
       AdsHelper* helper = self.get();
@@ -81,6 +84,7 @@ void AdsHelper::showBNCircle(int type) {
       }
     });
   }
+  // The refresh loop runs from the first banner asked of an adapter on.
   if (!isCallReloadBanner) {
     isCallReloadBanner = true;
     tbnLoadFail = tbnLoadOk = SdkUtil::systemCurrentMiliseconds();

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/bounded_read.h"
+
 #include "engine/assets/fields.h"
 
 namespace Myapi {
@@ -41,6 +43,8 @@ concept DeclaresFields = requires(TObj& record, engine::Fields& f) { record.fiel
 // does not decode into a TObj.
 template <class TObj>
 TObj decodeApiJson(std::string_view text) {
+  if (std::string deep = engine::jsonNestingError(text); !deep.empty())
+    throw std::runtime_error("the answer is " + deep);
   engine::Json json = engine::Json::parse(text);
   if (!json.is_object()) throw std::runtime_error("the answer is not a JSON object");
   TObj record{};

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/player_prefs_util.h"
+#include "engine/assets/bounded_read.h"
 #include "engine/assets/component_registry.h"
 #include "engine/platform/analytics.h"
 #include "engine/scene/object.h"
@@ -111,7 +112,8 @@ std::shared_ptr<PromoGameOb> FIRhelper::getGamePromo() {
     gamePromoCurr.reset();
     return nullptr;
   }
-  const nlohmann::json data = nlohmann::json::parse(list, nullptr, false);
+  const nlohmann::json data = engine::jsonNestingError(list).empty() ? nlohmann::json::parse(list, nullptr, false)
+                                                                     : nlohmann::json(nlohmann::json::value_t::discarded);
   if (data.is_discarded() || !data.is_object() || !data.contains("games") || !data["games"].is_array()) {
     SdkUtil::logW("getGamePromo: the promotion list is not readable");
     return nullptr;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <system_error>
 
@@ -19,6 +20,7 @@
 #include "sdk/ads/app_open_gate.h"
 #include "sdk/services/app_config.h"
 #include "sdk/services/country_code_util.h"
+#include "sdk/services/file_handler.h"
 #include "sdk/services/game_helper_android.h"
 #include "sdk/services/sdk_util.h"
 #include "sdk/services/text_case.h"
@@ -34,6 +36,7 @@ using vexra::plugin::Android::GameHelperAndroid;
 using vexra::plugin::Android::GetCountryCodeArgs;
 using vexra::sdk::AppConfig;
 using vexra::sdk::CountryCodeUtil;
+using vexra::sdk::FileHandler;
 using vexra::sdk::GameRes;
 using vexra::sdk::PlayerPrefsUtil;
 using vexra::sdk::SdkUtil;
@@ -183,13 +186,18 @@ std::string GameHelper::deviceUniqueIdentifier() {
     std::string stored;
     if (in && std::getline(in, stored) && stored.size() == 36) return stored;
   }
+  // An id that could not be stored (a full disk) stays the same for the rest
+  // of the run instead of changing at every call.
+  static std::map<std::filesystem::path, std::string> notKept;
+  if (auto it = notKept.find(dir); it != notKept.end()) return it->second;
   const std::string made = makeUuid();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::filesystem::path temporary = dir / "device_id.tmp";
-  { std::ofstream(temporary, std::ios::trunc) << made << '\n'; }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) SdkUtil::logE("device id not kept: " + ec.message());
+  const std::string line = made + '\n';
+  if (!FileHandler::writeBytes(file.string(), std::vector<std::uint8_t>(line.begin(), line.end()))) {
+    SdkUtil::logE("device id not kept in " + file.string() + "; using it for this run only");
+    notKept.emplace(dir, made);
+  }
   return made;
 }
 

@@ -93,7 +93,7 @@ void ImageLoader::_loadimage(const std::string& url, int w, int h, onLoadImage c
 engine::Routine ImageLoader::download(std::string url) {
   SdkUtil::logd("imageLoader:l=" + url);
   const std::filesystem::path file = cacheFile(url);
-  auto request = world().service<engine::HttpClient>().get(url);
+  auto request = world().service<engine::HttpClient>().get(url, engine::kMaxDownloadBytes);
   co_await engine::WaitHttp{request};
   isloading = false;
   engine::ImageRef texture = request->failed() ? nullptr : decoded(request->bytes());

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -261,16 +263,25 @@ void LogEventApi::post(const std::string& url, const std::string& jsonData,
 
 void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
   const std::string url = getbaseParam(eventLog);
+  // On disk before it is sent: a crash during the post cannot lose it. No
+  // resend pass takes it while this first post is out.
+  std::shared_ptr<ObjectLog> record = saveLog(url, jsonData);
+  listQueueLog.push_back(record);
+  firstPostInFlight_.insert(record.get());
   std::weak_ptr<LogEventApi> weak = weak_from_this();
-  post(url, jsonData, [weak, url, jsonData](bool success, std::string text) {
+  post(url, jsonData, [weak, record](bool success, std::string text) {
     std::shared_ptr<LogEventApi> self = weak.lock();
     if (!self) return;
+    self->firstPostInFlight_.erase(record.get());
     if (isDelivered(success, text)) {
       debugLine("LogEvent new ok");
+      self->forget(record);
+      // A pass that is running writes the file itself; else the next pass
+      // does, or nothing is left to send and the removal is written now.
+      if (!self->resendInFlight_ && !self->hasResendable()) self->saveListLog();
       self->pushMemLog();
     } else {
       debugLine("LogEvent new err");
-      self->listQueueLog.push_back(self->saveLog(url, jsonData));
     }
   });
 }
@@ -278,7 +289,7 @@ void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
 namespace {
 
 // Held by a resend's callback: when the callback is dropped without having
-// run (its request died), the chain it belonged to is released.
+// run (its request died), the pass it belonged to is released.
 class ChainHold {
  public:
   ChainHold(std::weak_ptr<LogEventApi> api, std::function<void(LogEventApi&)> release)
@@ -286,48 +297,117 @@ class ChainHold {
   ChainHold(const ChainHold&) = delete;
   ChainHold& operator=(const ChainHold&) = delete;
   ~ChainHold() {
+    if (answered) return;
     if (auto s = api_.lock()) release_(*s);
   }
+  bool answered = false;
 
  private:
   std::weak_ptr<LogEventApi> api_;
   std::function<void(LogEventApi&)> release_;
 };
 
+// A try count read from the file can be any integer; it stops at the top.
+void countTry(ObjectLog& record) {
+  if (record.tryCount < std::numeric_limits<std::int32_t>::max()) record.tryCount += 1;
+}
+
 }  // namespace
 
 void LogEventApi::LogEvent(const std::shared_ptr<ObjectLog>& oblog) {
   if (!oblog) return;
   std::weak_ptr<LogEventApi> weak = weak_from_this();
-  resendInFlight_ = true;
-  const std::uint64_t generation = ++chainGeneration_;
+  const std::uint64_t generation = chainGeneration_;
   auto hold = std::make_shared<ChainHold>(weak, [generation](LogEventApi& api) { api.releaseChain(generation); });
   post(oblog->url, oblog->jsonData, [weak, oblog, hold, generation](bool success, std::string text) {
+    hold->answered = true;
     std::shared_ptr<LogEventApi> self = weak.lock();
-    if (!self) return;
-    self->releaseChain(generation);
+    if (!self || self->chainGeneration_ != generation || !self->resendInFlight_) return;
     if (isDelivered(success, text)) {
       debugLine("LogEvent try ok");
-      self->removeLogwhenLogOkOrOvertime(oblog);
-      self->pushMemLog();
+      self->forget(oblog);
     } else {
+      // Refused or not answered: it stays queued and the pass goes on, so
+      // that one record the server keeps refusing never holds the rest.
       debugLine("LogEvent try err");
     }
+    self->sendNext();
   });
 }
 
 void LogEventApi::releaseChain(std::uint64_t generation) {
-  if (chainGeneration_ == generation) resendInFlight_ = false;
+  if (chainGeneration_ != generation || !resendInFlight_) return;
+  passLeft_.clear();
+  batch_.clear();
+  if (removedSinceWrite_) saveListLog();
+  resendInFlight_ = false;
 }
 
 void LogEventApi::pushMemLog() {
-  if (listQueueLog.empty()) return;
-  if (resendInFlight_) return;  // the running chain sends the next record itself
+  if (resendInFlight_) return;  // the running pass reaches every record itself
+  if (!hasResendable()) return;
   debugLine("pushMemLog");
-  std::shared_ptr<ObjectLog> first = listQueueLog.front();
-  first->tryCount += 1;
+  resendInFlight_ = true;
+  ++chainGeneration_;
+  passLeft_.clear();
+  for (const auto& r : listQueueLog)
+    if (!firstPostInFlight_.count(r.get()) && !delivered_.count(r.get())) passLeft_.push_back(r);
+  nextBatch();
+}
+
+bool LogEventApi::hasResendable() const {
+  for (const auto& r : listQueueLog)
+    if (!firstPostInFlight_.count(r.get()) && !delivered_.count(r.get())) return true;
+  return false;
+}
+
+void LogEventApi::nextBatch() {
+  if (passLeft_.empty()) {
+    if (removedSinceWrite_) saveListLog();
+    resendInFlight_ = false;
+    return;
+  }
+  // A batch's attempts are counted in one rewrite before any of them is
+  // sent; batches grow with the queue so that a pass rewrites the file a
+  // bounded number of times, whatever its length.
+  const size_t size = std::min(passLeft_.size(), std::max<size_t>(kMinBatch, listQueueLog.size() / kBatchesPerPass));
+  for (size_t i = 0; i < size; ++i) {
+    countTry(*passLeft_.front());
+    batch_.push_back(std::move(passLeft_.front()));
+    passLeft_.pop_front();
+  }
   saveListLog();
-  LogEvent(first);
+  sendNext();
+}
+
+void LogEventApi::sendNext() {
+  // An answer that comes back at once (no helper to send it) would recurse
+  // once per record; the loop below takes over instead.
+  if (sending_) {
+    answeredAtOnce_ = true;
+    return;
+  }
+  sending_ = true;
+  do {
+    answeredAtOnce_ = false;
+    // Delivered records leave the file at least once a second, so that a
+    // crash in a long batch resends few of them.
+    if (removedSinceWrite_ && SdkUtil::systemCurrentMiliseconds() - lastWriteMs_ >= 1000) saveListLog();
+    if (batch_.empty()) {
+      sending_ = false;
+      nextBatch();
+      return;
+    }
+    std::shared_ptr<ObjectLog> next = std::move(batch_.front());
+    batch_.pop_front();
+    LogEvent(next);
+  } while (answeredAtOnce_ && resendInFlight_);
+  sending_ = false;
+}
+
+void LogEventApi::forget(const std::shared_ptr<ObjectLog>& record) {
+  delivered_.insert(record.get());
+  removedSinceWrite_ = true;
 }
 
 std::shared_ptr<ObjectLog> LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
@@ -337,14 +417,23 @@ std::shared_ptr<ObjectLog> LogEventApi::saveLog(const std::string& url, const st
   record->jsonData = jsonData;
   record->tryCount = 0;
   std::vector<const ObjectLog*> records;
-  for (const auto& r : listQueueLog) records.push_back(r.get());
+  records.reserve(listQueueLog.size() + 1);
+  for (const auto& r : listQueueLog)
+    if (!delivered_.count(r.get())) records.push_back(r.get());
   records.push_back(record.get());
   writeFile(records);
   return record;
 }
 
 void LogEventApi::saveListLog() {
+  if (!delivered_.empty()) {
+    std::erase_if(listQueueLog, [&](const std::shared_ptr<ObjectLog>& r) { return delivered_.count(r.get()) > 0; });
+    delivered_.clear();
+  }
+  removedSinceWrite_ = false;
+  lastWriteMs_ = SdkUtil::systemCurrentMiliseconds();
   std::vector<const ObjectLog*> records;
+  records.reserve(listQueueLog.size());
   for (const auto& r : listQueueLog) records.push_back(r.get());
   writeFile(records);
 }
@@ -365,18 +454,16 @@ void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
     SdkUtil::logE("log.dat not written: " + std::string(std::strerror(errno)));
     return;
   }
-  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  // No fsync: it cost the frame 10 to 20 ms. A killed process loses nothing
+  // without it (the system holds the written pages), and the rename keeps
+  // the file whole; a power cut may lose the last writes, as the settings
+  // store's commits may.
+  const bool written = writeAll(fd, text);
   const int savedErrno = errno;
   ::close(fd);
   if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
     SdkUtil::logE("log.dat not written: " + std::string(std::strerror(written ? errno : savedErrno)));
     ::unlink(temporary.c_str());
-    return;
-  }
-  // The rename itself reaches the disk with the folder.
-  if (const int dir = ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
   }
 }
 
@@ -385,6 +472,8 @@ void LogEventApi::readLog() {
   std::ifstream in(filePath(), std::ios::binary);
   if (!in) return;
   listQueueLog.clear();
+  firstPostInFlight_.clear();
+  delivered_.clear();
   const std::int64_t now = SdkUtil::systemCurrentMiliseconds();
   std::string line;
   while (std::getline(in, line)) {
@@ -401,7 +490,7 @@ void LogEventApi::readLog() {
 }
 
 void LogEventApi::removeLogwhenLogOkOrOvertime(const std::shared_ptr<ObjectLog>& log) {
-  std::erase(listQueueLog, log);
+  forget(log);
   saveListLog();
 }
 

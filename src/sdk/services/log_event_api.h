@@ -5,30 +5,40 @@
 //   <ApiManager::urlLogEvent()><kind>?gameid=1003&deviceid=..&version=101&platform=ANDROID&country=..&createTime=<s>
 // with a small JSON body. A post counts as delivered only when the helper
 // reports success and the answer contains "status":1 exactly (no space).
-// A new event that is not delivered is queued: in memory and in the file
+// A new event is queued before its first post, in memory and in the file
 // <data folder>/log.dat, one record a line,
 //   <logId>;s;<tryCount>;s;<url>;s;<jsonData>
-// (logId = milliseconds since 1970 when it was queued). Queued records are
-// resent one at a time, oldest first: after each delivered post and when
-// pushMemLog() is called (by the SDK manager, shortly after start). A resend
-// counts its attempt in the file before it is sent, so a crash cannot hide
-// it; a delivered resend removes its record and sends the next one.
+// (logId = milliseconds since 1970 when it was queued), and removed when that
+// post is delivered; so a crash during the post cannot lose it. No resend
+// takes a record whose first post is still out.
+//
+// Queued records are resent in passes, one post at a time, oldest first:
+// after each delivered post and when pushMemLog() is called (by the SDK
+// manager, shortly after start). A pass visits every record once; one that
+// is refused stays queued and the pass goes on with the next, so no record
+// holds the rest. Attempts are counted in the file before they are sent, a
+// batch of records at a time, so a crash cannot hide them; delivered records
+// leave the file at the next batch, at the latest a second later, and at the
+// end of the pass. Batches grow with the queue, so that the cost of a record
+// does not grow with the length of the queue.
 // Records with four or more attempts that are older than 72 hours are
 // dropped when the queue is loaded.
 //
-// The file is always replaced whole, through a temporary file that is synced
-// and renamed over it, so that a crash at any moment leaves either the old
-// queue or the new one, never a torn file. Lines that do not read as a record
+// The file is always replaced whole, through a temporary file renamed over
+// it, so that a crash at any moment leaves either the old queue or the new
+// one, never a torn file. It is not synced to the disk on the frame (that
+// cost 10 to 20 ms a write): a killed process loses nothing, a power cut may
+// lose the last writes, as with the settings store. Lines that do not read as a record
 // are skipped (and disappear at the next rewrite).
 //
 // Query values are percent-encoded and bodies are real JSON with every string
 // escaped; a ";" inside a string is written as \u003b, so that no body can
 // contain the file's field separator and every record survives a restart.
 //
-// Only one resend chain runs at a time: a pushMemLog while a resend is in
-// flight is skipped (the running chain goes on to the next record itself).
-// If the request dies without an answer (its helper was destroyed), the chain
-// is released so that the next trigger starts a new one.
+// Only one pass runs at a time: a pushMemLog while one is in flight is
+// skipped (the running pass goes on to the next record itself). If a request
+// dies without an answer (its helper was destroyed), the pass is released so
+// that the next trigger starts a new one.
 //
 // The uploader is a plain object made on first use. It belongs to the data
 // folder it loaded its queue from: when the running world uses another folder
@@ -37,11 +47,13 @@
 // Made with no world running, it has no data folder and keeps its queue in
 // memory only.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Myapi {
@@ -97,13 +109,13 @@ class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
   void LogEvent(MyEventLog eventLog, const std::string& jsonData);
   // Resends a queued record (nothing for a missing one).
   void LogEvent(const std::shared_ptr<ObjectLog>& oblog);
-  // Resends the oldest queued record.
+  // Starts a resend pass over the queue, oldest first.
   void pushMemLog();
 
   std::string getbaseParam(MyEventLog eventlog) const;
   // A record stamped now, written to the file after the queue; the caller queues it.
   std::shared_ptr<ObjectLog> saveLog(const std::string& url, const std::string& jsonData);
-  // Rewrites the file from listQueueLog.
+  // Rewrites the file from listQueueLog (dropping the delivered records).
   void saveListLog();
   // Loads the queue from the file (dropping records past their time).
   void readLog();
@@ -120,12 +132,28 @@ class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
   explicit LogEventApi(std::filesystem::path dataDir);
   void post(const std::string& url, const std::string& jsonData, std::function<void(bool, std::string)> done);
   void writeFile(const std::vector<const ObjectLog*>& records);
-  // Ends the resend chain of this generation (a later chain is left alone).
+  // Ends the resend pass of this generation (a later pass is left alone).
   void releaseChain(std::uint64_t generation);
+  bool hasResendable() const;
+  void nextBatch();
+  void sendNext();
+  // Marks a delivered record; it leaves the queue at the next rewrite.
+  void forget(const std::shared_ptr<ObjectLog>& record);
+
+  static constexpr size_t kMinBatch = 64;
+  static constexpr size_t kBatchesPerPass = 8;
 
   std::filesystem::path dataDir_;
   bool resendInFlight_ = false;
   std::uint64_t chainGeneration_ = 0;
+  std::deque<std::shared_ptr<ObjectLog>> passLeft_;  // not yet in a batch
+  std::deque<std::shared_ptr<ObjectLog>> batch_;     // counted, not yet sent
+  std::unordered_set<const ObjectLog*> firstPostInFlight_;
+  std::unordered_set<const ObjectLog*> delivered_;
+  bool removedSinceWrite_ = false;
+  std::int64_t lastWriteMs_ = 0;
+  bool sending_ = false;
+  bool answeredAtOnce_ = false;
 };
 
 }  // namespace Myapi

@@ -44,6 +44,7 @@ void SDKManager::onCreate() {
     const int count = prefs.getInt("mem_gl_count_play", 0) + 1;
     prefs.setInt("mem_gl_count_play", count);
     globalCountPlay = count;
+    GameRes::applyPendingChanges();
     world().keepOnLoad(&object());
   } else if (instance_.get() != this) {
     world().destroy(&object());
@@ -135,7 +136,7 @@ void SDKManager::DownloadImage(engine::Image* img, const std::string& url) {
 }
 
 engine::Routine SDKManager::downloadImage(engine::Ref<engine::Image> img, std::string url) {
-  auto request = world().service<engine::HttpClient>().get(url);
+  auto request = world().service<engine::HttpClient>().get(url, engine::kMaxDownloadBytes);
   co_await engine::WaitHttp{request};
   if (request->failed()) {
     SdkUtil::logd(request->error());
@@ -155,7 +156,7 @@ void SDKManager::DownloadImageWithCB(const std::string& url, std::function<void(
 
 engine::Routine SDKManager::downloadImageWithCB(std::string url, std::function<void(const std::string&)> cbload) {
   SdkUtil::logd("cbDownloadImageWithCB=" + url);
-  auto request = world().service<engine::HttpClient>().get(url);
+  auto request = world().service<engine::HttpClient>().get(url, engine::kMaxDownloadBytes);
   co_await engine::WaitHttp{request};
   if (request->failed()) {
     SdkUtil::logd(request->error());
