@@ -874,25 +874,25 @@ def designs():
     lv.prefab("Shooter", -3.2, -3.7, label="shooter")
     lv.draw(closed_box(), "A closed box round the character, under the plank.")
 
-    # 62: the chimney with a shooter inside and a rock above the hole.
+    # 62: the chimney with a shooter inside, a bomb and a rock above the hole.
     lv = level(62, 6, "night", "Chimney shot")
     lv.ground(-4.2, 4.2)
     lv.chimney()
     lv.backdrop()
     lv.prefab("Shooter", -3.4, -3.0, label="shooter")
-    lv.prefab("Rock", 0.2, 3.0, label="falling rock")
+    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
+    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
     lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the gun.")
 
-    # 63: everything that falls: rock, bomb, pond, blown sideways.
+    # 63: a rock blown sideways, a bomb from above and a shooter.
     lv = level(63, 7, "desert", "Landslide")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Rock", -2.4, 4.0, label="falling rock")
     lv.prefab("Wind", -2.4, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
     lv.prefab("Bomb", 0.4, 4.6, label="bomb")
-    lv.prefab("Pond", 2.0, 3.6, label="pond")
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+    lv.draw(dome(0, 2.0, feet=0.6), "A wide dome.")
 
     # 64: the lion on the right cliff, a knife man, a bee and a bomb.
     lv = level(64, 7, "candy", "Menagerie")
