@@ -25,6 +25,10 @@ SOLUTIONS = os.path.join(HERE, "..", "solutions")
 
 PX_PER_UNIT = 83.1
 
+# The Game scene's "BlockMap" layer (deadly volumes), by number: a level file
+# can be read before the scene has named its layers.
+BLOCK_MAP_LAYER = 9
+
 
 def to_design(x, y):
     return [round(360 + x * PX_PER_UNIT, 1), round(640 - (y - 1) * PX_PER_UNIT, 1)]
@@ -127,6 +131,45 @@ class Level:
             self.far("Lolly", -3.4, -1.1, 0.8, 0.8, p["deco2"], z=4)
             self.far("Gum Hill", 2.4, -3.3, 4.5, 2.0, p["deco1"], z=10)
 
+    def ledges(self, gap=1.5, top=-3.7, thin=False):
+        """Ground on both sides of a pit under the character, from the view's
+        edges to x = -gap and x = gap, with its top at `top`; `thin` ledges
+        are slabs with the pit open below them."""
+        if thin:
+            self.block("Ledge L", (-4.2 - gap) / 2, top - 0.15, 4.2 - gap, 0.3, themed=True)
+            self.block("Ledge R", (4.2 + gap) / 2, top - 0.15, 4.2 - gap, 0.3, themed=True)
+        else:
+            self.ground(-4.2, -gap, top=top, name="Ledge L")
+            self.ground(gap, 4.2, top=top, name="Ledge R")
+
+    def spikes(self, name, x0, x1, top):
+        """A row of spikes with its tips at `top`: a deadly trigger volume (it
+        also refuses the stroke) under a few drawn teeth."""
+        name = self._unique(name)
+        w = x1 - x0
+        self.scenery.append({"name": name, "layer": BLOCK_MAP_LAYER, "position": [(x0 + x1) / 2, top - 0.25, 0],
+                             "scale": [w, 0.5, 1.0],
+                             "components": [{"type": "BoxCollider", "isTrigger": True}]})
+        self.deco(name + " Base", (x0 + x1) / 2, top - 0.42, w, 0.16, "#616161", z=0)
+        self.hazards.append("spikes")
+        teeth = max(2, min(8, int(round(w / 0.5))))
+        for i in range(teeth):
+            x = x0 + w * (i + 0.5) / teeth
+            self.deco("%s Tooth %d" % (name, i), x, top - 0.22, 0.3, 0.3, "#b0bec5", z=0, rot=45)
+
+    def chimney(self):
+        """A roof over the character with a hole 2 units wide above its head,
+        closed on the right by a wall."""
+        self.block("Roof L", -2.6, -0.55, 3.2, 0.3, themed=True)
+        self.block("Roof R", 2.6, -0.55, 3.2, 0.3, themed=True)
+        self.block("Wall R", 3.95, -1.8, 0.5, 2.2, themed=True)
+
+    def overhang(self):
+        """A low rock shelf from the right edge to over the character's head:
+        no room there for a dome."""
+        self.block("Overhang", 2.3, -0.65, 3.8, 0.5, themed=True)
+        self.block("Overhang Pillar", 3.9, -1.85, 0.6, 2.1, themed=True)
+
     # ---- hazards
     def prefab(self, path, x, y, name=None, rot=None, override=None, label=None):
         o = {"prefab": "prefabs/" + path, "position": [x, y, 0]}
@@ -197,6 +240,33 @@ def dome(cx, r, feet=0.5, base=-2.72, n=None):
     """An arch over x = cx standing on the ground, with short flat feet."""
     pts = [(cx - r - feet, base)] + arc(cx, base, r, 180, 0, n or max(10, int(r * 8))) + [(cx + r + feet, base)]
     return pts
+
+
+def closed_box(half=1.3, floor=-3.5, top=-0.95, mirror=False):
+    """A closed box drawn round the character from the top of one side, down,
+    across under its feet, up the other side and back over its head."""
+    pts = [(-half, top), (-half, -2.2), (-half, floor), (0.0, floor), (half, floor), (half, -2.2), (half, top),
+           (0.0, top + 0.1), (-half + 0.15, top + 0.03)]
+    return [(-x, y) for x, y in pts] if mirror else pts
+
+
+def post_hook():
+    """Hung on a post at x = -0.7 (1.8 tall): down its far side, over the
+    character's head and down its right side."""
+    return [(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.0), (-0.6, -0.95), (0.3, -0.95), (0.95, -1.05),
+            (1.0, -1.9), (1.0, -2.75)]
+
+
+def chimney_hook():
+    """For the chimney: a lid resting on the right roof, across the hole, then
+    straight down its left edge in front of the character."""
+    return [(1.6, -0.2), (0.0, -0.2), (-0.7, -0.2), (-0.7, -1.2), (-0.7, -2.2), (-0.7, -2.85)]
+
+
+def low_arch():
+    """For the overhang: a low arch from the ground right of the character,
+    under the shelf and over its head, down to the ground on its left."""
+    return [(1.2, -2.85), (1.05, -1.9), (0.85, -1.25), (0.0, -1.15), (-1.0, -1.35), (-1.3, -2.2), (-1.35, -2.85)]
 
 
 def designs():
@@ -338,8 +408,7 @@ def designs():
     lv.backdrop()
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.draw([(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.0), (-0.6, -0.95), (0.3, -0.95), (0.95, -1.05),
-             (1.0, -1.9), (1.0, -2.75)], "Hang it on the post, go over the head and down the right side.")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
     # 17: a bomb and a rock over the character; a peaked roof sheds both.
     lv = level(17, 6, "candy", "Bomb and rock")
@@ -396,8 +465,7 @@ def designs():
     lv.backdrop()
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.prefab("Bomb", 0.2, 4.0, label="bomb")
-    lv.draw([(-1.3, -0.95), (-1.3, -2.2), (-1.3, -3.5), (0.0, -3.5), (1.3, -3.5), (1.3, -2.2), (1.3, -0.95),
-             (0.0, -0.85), (-1.15, -0.92)], "A closed box round the character, under the plank.")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
 
     # 23: the plank vanishes over the spinner pit under a leaking pond.
     lv = level(23, 6, "night", "Spinner and leak")
@@ -407,8 +475,7 @@ def designs():
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.prefab("Spinner", 0.0, -5.6, label="spinner")
     lv.prefab("Pond", 0.3, 4.0, label="pond")
-    lv.draw([(1.3, -0.95), (1.3, -2.2), (1.3, -3.5), (0.0, -3.5), (-1.3, -3.5), (-1.3, -2.2), (-1.3, -0.95),
-             (0.0, -0.85), (1.15, -0.92)], "A closed box round the character, under the plank.")
+    lv.draw(closed_box(mirror=True), "A closed box round the character, under the plank.")
 
     # 24: a rock bounced off a spring pad.
     lv = level(24, 5, "candy", "Bouncing rock")
@@ -476,6 +543,438 @@ def designs():
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
     lv.prefab("Cloud", 1.2, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
     lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+
+    # ---------------------------------------------------------- new pairings
+    # 31: the plank vanishes over a bed of spikes while a bomb drops; the
+    # closed box catches both.
+    lv = level(31, 5, "candy", "Spike bed")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", -0.3, 4.0, label="bomb")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 32: a knife man from the left and a bee from the right; the stroke
+    # hangs on the post and goes over the head and down the bee's side.
+    lv = level(32, 6, "meadow", "Knife and sting")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Bee", 2.8, 4.0, label="bee")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+
+    # 33: a shooter under a low overhang: no room for a dome, so a wall
+    # wedged between the ground and the overhang takes the shot.
+    lv = level(33, 5, "night", "Under the overhang")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
+    lv.draw(low_arch(), "A low arch under the overhang: the wall takes the shot, the top the rock.")
+
+    # 34: a rock tips the hinged bar on the left while a spring pad throws
+    # another in from the right.
+    lv = level(34, 6, "desert", "Seesaw and spring")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
+    lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Rock", 2.1, 0.5, name="Rock 2", label="falling rock")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 35: a cannon and a rain cloud.
+    lv = level(35, 5, "night", "Cannon in the rain")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Canon", 3.5, -3.0, label="cannon")
+    lv.prefab("Cloud", -1.6, 5.0, label="cloud")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+
+    # 36: the lion leaps from the cliff while a pond leaks over the gap.
+    lv = level(36, 6, "meadow", "Lion at the spring")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", -1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", -2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
+    lv.prefab("Pond", 0.2, 4.2, label="pond")
+    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 37: the chimney: a roof over the character with a hole in it, a rock
+    # above the hole and a knife man inside. Only a hook through the hole
+    # does both: lid over the hole, wall down in front of the knife.
+    lv = level(37, 6, "desert", "Chimney")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Rock", 0.2, 3.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
+
+    # 38: wind carries a bomb sideways off its line; it lands by the character.
+    lv = level(38, 5, "candy", "Blown bomb")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bomb", -2.4, 4.2, label="bomb")
+    lv.prefab("Wind", -2.4, 1.2, override={"Wind": {"dirForce": 3, "force": 250}}, label="wind")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 39: the spinner pit with a shooter on the far ledge.
+    lv = level(39, 5, "night", "Spinner and shooter")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # ---------------------------------------------------------- the replay pool
+    # Levels 40 to 69 are the ones a player who has finished the game keeps
+    # replaying: three to five hazards each, every one of them a new mix.
+
+    # 40: two bees and a rock, with thorns on both sides that leave room
+    # for just one dome.
+    lv = level(40, 6, "meadow", "Swarm")
+    lv.ground(-4.2, 4.2)
+    lv.spikes("Thorns L", -4.2, -2.8, -2.75)
+    lv.spikes("Thorns R", 2.8, 4.2, -2.75)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Bee", 2.7, 3.6, name="Bee 2", label="bee")
+    lv.prefab("Rock", 0.3, 4.6, label="falling rock")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome: neither bee gets close, the rock rolls off.")
+
+    # 41: the lion on the cliff, a cannon on the right and a leaking pond: the
+    # post stops the ball, the roof the lion and the drops.
+    lv = level(41, 6, "desert", "Lion and cannon")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Canon", 3.5, -3.0, label="cannon")
+    lv.prefab("Pond", 0.4, 4.2, label="pond")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 42: the plank over the spikes under a leaking pond, with a rock.
+    lv = level(42, 6, "candy", "Spikes and leak")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Pond", 0.3, 4.0, label="pond")
+    lv.prefab("Rock", -0.4, 5.0, label="falling rock")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 43: the chimney under a leaking pond, a knife man inside.
+    lv = level(43, 5, "night", "Leaky chimney")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Pond", 0.0, 3.6, label="pond")
+    lv.prefab("Rock", -0.3, 5.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
+
+    # 44: a gale from both sides: two rocks blown in, a bee riding the wind.
+    lv = level(44, 6, "desert", "Gale")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Rock", -2.4, 4.0, label="falling rock")
+    lv.prefab("Wind", -2.4, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
+    lv.prefab("Rock", 2.4, 4.6, name="Rock 2", label="falling rock")
+    lv.prefab("Wind", 2.4, 1.1, name="Wind 2", override={"Wind": {"dirForce": 2, "force": 600}}, label="wind")
+    lv.prefab("Bee", 0.4, 5.2, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.6), "A wide dome takes both blows.")
+
+    # 45: the lion on the right cliff, a knife man behind the left post and a
+    # rock from the sky.
+    lv = level(45, 6, "meadow", "Pride")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", -1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", -2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Rock", -0.4, 4.5, label="falling rock")
+    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 46: the plank over the spinner, a bomb blown in by the wind.
+    lv = level(46, 6, "night", "Spinner in the wind")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Bomb", -2.3, 4.2, label="bomb")
+    lv.prefab("Wind", -2.3, 1.2, override={"Wind": {"dirForce": 3, "force": 250}}, label="wind")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 47: under the overhang with a shooter on the right and a cannon on the left.
+    lv = level(47, 6, "night", "Overhang crossfire")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
+    lv.draw(low_arch(), "A low arch under the overhang, closed on both sides.")
+
+    # 48: a bomb on the hinged bar and a spring pad under its far end.
+    lv = level(48, 6, "candy", "Seesaw bomb")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Bomb", -0.3, 2.5, label="bomb")
+    lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Rock", 2.1, 0.5, label="falling rock")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 49: the lion on the cliff in a gale that throws a rock.
+    lv = level(49, 6, "desert", "Lion in the gale")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Rock", 2.6, 4.5, label="falling rock")
+    lv.prefab("Wind", 2.6, 1.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 50: knife men on both sides and a bomb.
+    lv = level(50, 6, "desert", "Knife men")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
+    lv.prefab("Bomb", 0.2, 4.2, label="bomb")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+
+    # 51: a rain cloud, a shooter and a spring pad throwing a bomb.
+    lv = level(51, 6, "candy", "Stormy spring")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("Cloud", 1.4, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+
+    # 52: the spike bed with a shooter and a rock.
+    lv = level(52, 6, "night", "Spikes and shot")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Shooter", -3.2, -3.7, label="shooter")
+    lv.prefab("Rock", 0.3, 4.4, label="falling rock")
+    lv.draw(closed_box(mirror=True), "A closed box round the character, under the plank.")
+
+    # 53: the chimney with a rock and a bomb above the hole, a knife man inside.
+    lv = level(53, 5, "candy", "Chimney sweep")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
+    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
+
+    # 54: a bee, a cannon and a leaking pond.
+    lv = level(54, 7, "meadow", "Bee by the pond")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Pond", 0.0, 4.2, label="pond")
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+
+    # 55: the lion on the cliff, a knife man behind the post and a rock.
+    lv = level(55, 6, "meadow", "Lion, knife and rock")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("KnifeMan", 3.4, -2.2, rot=[0, 180, 0], label="knife man")
+    lv.prefab("Rock", 0.6, 4.5, label="falling rock")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 56: the spinner pit under a leaking pond with a bee.
+    lv = level(56, 6, "night", "Spinner, leak and bee")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Pond", 0.3, 4.0, label="pond")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 57: the overhang with a shooter under it, a bee and a rock.
+    lv = level(57, 6, "desert", "Overhang ambush")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
+    lv.draw(low_arch(), "A low arch under the overhang.")
+
+    # 58: two hinged bars tipping a rock and a bomb, wind below.
+    lv = level(58, 6, "night", "Double seesaw")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
+    lv.prefab("HingedBar", 1.6, 0.8, name="HingedBar 2", label="hinged bar")
+    lv.prefab("Bomb", 0.6, 2.8, label="bomb")
+    lv.prefab("Wind", 2.6, -1.4, override={"Wind": {"dirForce": 2, "force": 300}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 59: two knife men, the post, and a rain cloud.
+    lv = level(59, 7, "meadow", "Knives in the rain")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
+    lv.prefab("Cloud", -1.2, 5.0, label="cloud")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+
+    # 60: the lion on the right cliff, a knife man behind the left post and
+    # a leaking pond.
+    lv = level(60, 6, "night", "Lion at the well")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", -1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", -2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Pond", -0.4, 4.2, label="pond")
+    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 61: the spike bed, a bomb and a shooter on the left ledge.
+    lv = level(61, 6, "candy", "Spikes, bomb and shot")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", -0.3, 4.0, label="bomb")
+    lv.prefab("Shooter", -3.2, -3.7, label="shooter")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 62: the chimney with a shooter inside, a bomb and a rock above the hole.
+    lv = level(62, 6, "night", "Chimney shot")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("Shooter", -3.4, -3.0, label="shooter")
+    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
+    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the gun.")
+
+    # 63: a rock blown sideways, a bomb from above and a shooter.
+    lv = level(63, 7, "desert", "Landslide")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Rock", -2.4, 4.0, label="falling rock")
+    lv.prefab("Wind", -2.4, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
+    lv.prefab("Bomb", 0.4, 4.6, label="bomb")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw(dome(0, 2.0, feet=0.6), "A wide dome.")
+
+    # 64: the lion on the right cliff, a knife man, a bee and a bomb.
+    lv = level(64, 7, "candy", "Menagerie")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", -1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", -2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Bee", -2.6, 4.4, label="bee")
+    lv.prefab("Bomb", 0.4, 4.5, label="bomb")
+    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 65: the spinner pit with a shooter and a bee.
+    lv = level(65, 6, "night", "Pit crossfire")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 66: the overhang in a gale: shooter, rock blown in, bee.
+    lv = level(66, 7, "meadow", "Overhang gale")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Rock", -2.4, 4.0, label="falling rock")
+    lv.prefab("Wind", -2.4, 0.9, override={"Wind": {"dirForce": 3, "force": 500}}, label="wind")
+    lv.prefab("Bee", -2.8, 2.0, label="bee")
+    lv.draw(low_arch(), "A low arch under the overhang.")
+
+    # 67: two spring pads, two bombs and a hinged bar.
+    lv = level(67, 7, "candy", "Trampolines")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("Helix", 2.4, -3.0, name="Helix 2", label="helix pad")
+    lv.prefab("Rock", 2.1, 0.5, label="falling rock")
+    lv.prefab("HingedBar", 0.2, 2.6, label="hinged bar")
+    lv.draw(dome(0, 1.7, feet=0.2), "A dome between the two springs.")
+
+    # 68: two knife men, a shooter on a ledge above, a bomb.
+    lv = level(68, 7, "desert", "Ambush")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.block("Ledge", 3.3, 0.35, 1.8, 0.3, themed=True)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
+    lv.prefab("Shooter", 3.5, 0.5, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Bomb", 0.2, 4.4, label="bomb")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+
+    # 69: the lion, the cannon and a gust with a rock.
+    lv = level(69, 7, "night", "Last stand")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Canon", 3.5, -3.0, label="cannon")
+    lv.prefab("Rock", 2.6, 5.0, label="falling rock")
+    lv.prefab("Wind", 2.6, 2.0, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 70: the finale: the plank over the spikes with a bomb, a bee and a
+    # shooter.
+    lv = level(70, 7, "candy", "Grand finale")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", -0.3, 4.2, label="bomb")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
 designs()
 
 
