@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <stdexcept>
 
@@ -16,7 +17,8 @@
 #include "engine/platform/window/stroke_recorder.h"
 #include "engine/platform/window/window.h"
 #include "engine/scene/world.h"
-#include "engine/store/settings.h"
+#include "command_support.h"
+#include "level_trial.h"
 #include "run_command.h"
 
 namespace {
@@ -38,19 +40,14 @@ void sendFocusMessagesToAds(engine::World& world) {
   });
 }
 
-int usageFault(const std::string& message) {
-  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
-  return 2;
-}
-
-// Without a display the game can still be played through once, headless.
+// Without a display the game can still be played through once, headless,
+// in a throw-away data folder so that the player's progress stays as it is.
 int playHeadless(const PlayOptions& options, const std::string& why) {
   const int level = options.level > 0 ? options.level : 1;
   std::fprintf(stderr, "drawguard: %s, so no game window can be shown; running level %d headless instead\n",
                why.c_str(), level);
   RunOptions run;
   run.level = level;
-  run.dataDir = options.dataDir;
   return runCommand(run);
 }
 
@@ -67,8 +64,10 @@ void saveStroke(const engine::StrokeRecorder& recorder, engine::World& world) {
 int playCommand(const PlayOptions& options) {
   int width = 0, height = 0;
   if (!parseScreenSize(options.size, width, height))
-    return usageFault(fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
-  if (options.level < 0) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
+    return usageFault("play", fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
+  if (options.level < 0) return usageFault("play", fmt::format("--level must be 1 or more (got {})", options.level));
+  if (!options.dataDir.empty())
+    if (auto problem = dataDirProblem(options.dataDir)) return usageFault("play", *problem);
 
   std::string error;
   engine::WindowSettings settings;
@@ -92,10 +91,14 @@ int playCommand(const PlayOptions& options) {
   else
     world.log().info("sound is off: " + audioError);
 
+  std::optional<LevelTrial> trial;
   if (options.level > 0) {
-    auto& stored = world.service<engine::Settings>();
-    stored.setInt("game_res_level", options.level);
-    stored.setInt("LevelTextUi", options.level);
+    // The level controller would quietly play its last level instead.
+    if (!world.loadAsset("Level/Level " + std::to_string(options.level))) {
+      for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+      return 2;
+    }
+    trial.emplace(world, options.level);
   }
   if (!world.loadSceneNow(options.scene)) {
     for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());

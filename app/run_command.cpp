@@ -1,84 +1,63 @@
 #include "run_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include "command_support.h"
 #include "engine/assets/fields.h"
 #include "harness/attempt_runner.h"
 
-namespace {
-
-// A temporary data folder removed when the run ends.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / fmt::format("drawguard-run-{:x}{:x}", rd(), rd());
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-int usageFault(const std::string& message) {
-  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
-  return 2;
-}
-
-}  // namespace
-
-bool parseScreenSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 || h < 1)
-    return false;
-  width = w;
-  height = h;
-  return true;
-}
-
 int runCommand(const RunOptions& options) {
-  if (options.level < 1) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
-  if (options.maxSeconds <= 0) return usageFault("--max-seconds must be above 0");
-  if (options.lingerSeconds < 0) return usageFault("--linger must be 0 or more");
+  if (options.level < 1) return usageFault("run", fmt::format("--level must be 1 or more (got {})", options.level));
+  if (!(options.maxSeconds > 0)) return usageFault("run", "--max-seconds must be above 0");
+  if (!(options.lingerSeconds >= 0)) return usageFault("run", "--linger must be 0 or more");
 
   AttemptSetup setup;
   setup.level = options.level;
   setup.maxSeconds = options.maxSeconds;
   setup.lingerSeconds = options.lingerSeconds;
   if (!parseScreenSize(options.screen, setup.screenWidth, setup.screenHeight))
-    return usageFault(fmt::format("--screen must look like 720x1280 (got \"{}\")", options.screen));
+    return usageFault("run", fmt::format("--screen must look like 720x1280 (got \"{}\")", options.screen));
   if (!options.strokeFile.empty()) {
     try {
       setup.stroke = engine::loadStrokeFile(options.strokeFile);
     } catch (const engine::AssetError& e) {
-      return usageFault(e.what());
+      return fileFault(e.what());
     }
   }
 
   std::ofstream logOut;
   if (!options.logFile.empty()) {
     logOut.open(options.logFile, std::ios::trunc);
-    if (!logOut) return usageFault("cannot write the log file " + options.logFile);
+    if (!logOut) return fileFault("cannot write the log file " + options.logFile);
     setup.logSink = [&logOut](engine::LogLevel, const std::string& line) { logOut << line << '\n'; };
   }
 
+  if (!options.dataDir.empty())
+    if (auto problem = dataDirProblem(options.dataDir)) return usageFault("run", *problem);
   std::optional<ScratchFolder> scratch;
-  if (options.dataDir.empty()) scratch.emplace();
-  setup.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
+  if (options.dataDir.empty()) scratch.emplace("run");
+  setup.dataDir = options.dataDir.empty() ? scratch->path() : std::filesystem::path(options.dataDir);
 
   AttemptReport report = runAttempt(setup);
   if (!report.ok()) {
     for (const auto& e : report.assetErrors) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
     return 2;
   }
-  std::printf("%s\n", report.line(options.level).c_str());
+  if (options.json) {
+    const nlohmann::ordered_json line = {{"result", AttemptOutcome::name(report.result)},
+                                         {"level", options.level},
+                                         {"time", std::round(report.time * 100) / 100},
+                                         {"cause", report.cause}};
+    std::printf("%s\n", line.dump().c_str());
+  } else {
+    std::printf("%s\n", report.line(options.level).c_str());
+  }
   return 0;
 }

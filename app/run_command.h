@@ -10,11 +10,9 @@ struct RunOptions {
   std::string strokeFile;  // empty: draw nothing
   std::string screen = "720x1280";
   std::string logFile;     // every log line of the run, one per line
+  bool json = false;       // the result as one JSON object instead of the result line
 };
 
 // Returns the process exit status: 0 when the run happened, 2 for a bad
 // asset or argument (with the fault already printed to stderr).
 int runCommand(const RunOptions& options);
-
-// "WxH" with both at least 1; false when the text is not of that form.
-bool parseScreenSize(const std::string& text, int& width, int& height);

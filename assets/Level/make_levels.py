@@ -8,10 +8,12 @@ tall. The camera at (0, 1, -11) with a 70 degree view shows x in about
 [-4.3, 4.3] and y in about [-6.7, 8.7] on the 720x1280 design screen; the menu
 covers the top strip, so level content stays below y = 6.5.
 
-A solution is a polyline in world units; it is resampled every ~0.3 units,
-converted to design pixels and given a small, repeatable wobble so it reads
-like a hand-drawn stroke. Samples must not cross solid scenery (the stroke
-input refuses a segment that passes through it).
+A solution is a polyline in world units; it is resampled every ~0.3 units
+and given a small, repeatable wobble of about a pixel of the design screen
+so it reads like a hand-drawn stroke, and written as a stroke file of
+version 2: points on the drawing plane in world units. Samples must not
+cross solid scenery (the stroke input refuses a segment that passes through
+it).
 
 Run from this folder: python3 make_levels.py
 """
@@ -28,6 +30,15 @@ PX_PER_UNIT = 83.1
 
 def to_design(x, y):
     return [round(360 + x * PX_PER_UNIT, 1), round(640 - (y - 1) * PX_PER_UNIT, 1)]
+
+
+def design_to_world(px, py):
+    """Where a design pixel's ray meets the drawing plane z = 0: the camera
+    at (0, 1, -11) with its 70 degree view, framed for 720x1280."""
+    half_height = math.tan(math.radians(35)) * 11
+    x = (2 * px / 720 - 1) * half_height * 720 / 1280
+    y = 1 + (1 - 2 * py / 1280) * half_height
+    return [round(x, 4), round(y, 4)]
 
 
 # ---------------------------------------------------------------- palettes
@@ -141,10 +152,13 @@ class Level:
         return o
 
     # ---- solution
-    def draw(self, points, comment, step=0.3, wobble=1.2):
+    def draw(self, points, comment, step=0.3, wobble=1.2, nudge=(0, 0)):
+        """`nudge` moves the drawn stroke by whole design pixels: where a
+        solution sits on the edge of what wins, a pixel or two centres it."""
         self.stroke = resample(points, step)
         self.comment = comment
         self.wobble = wobble
+        self.nudge = nudge
 
     # ---- output
     def level_json(self):
@@ -160,9 +174,10 @@ class Level:
         pts = []
         for x, y in self.stroke:
             px, py = to_design(x, y)
-            pts.append([round(px + rng.uniform(-self.wobble, self.wobble), 1),
-                        round(py + rng.uniform(-self.wobble, self.wobble), 1)])
-        return {"comment": self.comment, "interval": 0.04, "start": 0.5, "hold": 0.05, "points": pts}
+            wobbled_x = round(px + self.nudge[0] + rng.uniform(-self.wobble, self.wobble), 1)
+            wobbled_y = round(py + self.nudge[1] + rng.uniform(-self.wobble, self.wobble), 1)
+            pts.append(design_to_world(wobbled_x, wobbled_y))
+        return {"version": 2, "comment": self.comment, "interval": 0.04, "start": 0.5, "hold": 0.05, "points": pts}
 
 
 def resample(points, step):
@@ -265,7 +280,7 @@ def designs():
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Cloud", -1.5, 4.8, label="cloud")
-    lv.draw(dome(0, 1.8), "An umbrella dome from ground to ground.")
+    lv.draw(dome(0, 1.8), "An umbrella dome from ground to ground.", nudge=(0, 1))
 
     # 9: a leaking pond hangs overhead; a sloping roof sheds the water.
     lv = level(9, 5, "candy", "Leaking pond")
@@ -447,7 +462,7 @@ def designs():
     lv.backdrop()
     lv.prefab("Lion", -3.3, -1.1, label="lion")
     lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.", nudge=(1, 0))
 
     # 28: a cannon on the left, a rock blown in from the right.
     lv = level(28, 6, "night", "Cannon and gust")
@@ -475,7 +490,7 @@ def designs():
     lv.prefab("Bee", -2.6, 4.0, label="bee")
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
     lv.prefab("Cloud", 1.2, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+    lv.draw(dome(0, 1.9, feet=0.5), "A wide dome.")
 designs()
 
 
