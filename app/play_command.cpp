@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -68,6 +69,12 @@ int playCommand(const PlayOptions& options) {
   if (options.level < 0) return usageFault("play", fmt::format("--level must be 1 or more (got {})", options.level));
   if (!options.dataDir.empty())
     if (auto problem = dataDirProblem(options.dataDir)) return usageFault("play", *problem);
+  // The level controller would quietly play its last level instead.
+  const std::filesystem::path levelFile =
+      engine::WorldConfig{}.assetRoot / "Level" / ("Level " + std::to_string(options.level) + ".json");
+  if (options.level > 0 && !std::filesystem::exists(levelFile))
+    return usageFault("play", fmt::format("--level {}: there is no such level ({} is missing)", options.level,
+                                          levelFile.string()));
 
   std::string error;
   engine::WindowSettings settings;
@@ -92,14 +99,7 @@ int playCommand(const PlayOptions& options) {
     world.log().info("sound is off: " + audioError);
 
   std::optional<LevelTrial> trial;
-  if (options.level > 0) {
-    // The level controller would quietly play its last level instead.
-    if (!world.loadAsset("Level/Level " + std::to_string(options.level))) {
-      for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
-      return 2;
-    }
-    trial.emplace(world, options.level);
-  }
+  if (options.level > 0) trial.emplace(world, options.level);
   if (!world.loadSceneNow(options.scene)) {
     for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
     return 2;
