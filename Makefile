@@ -16,8 +16,11 @@ build: configure
 
 # Opens the game window; without a display drawguard says so and plays level 1
 # headless. Extra flags: make play PLAY_ARGS="--level 2 --size 720x1280".
+# Builds only the game and the log server, so that a fresh clone plays soon;
+# `make test` builds the rest.
 PLAY_ARGS ?=
-play: build
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target drawguard drawguard-logserver
 	@$(BUILD)/app/drawguard play $(PLAY_ARGS)
 
 test: build

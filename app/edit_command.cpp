@@ -9,16 +9,12 @@
 #include "engine/assets/fields.h"
 #include "engine/platform/window/sdl_window.h"
 #include "engine/scene/world.h"
+#include "command_support.h"
 #include "run_command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int usageFault(const std::string& message) {
-  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
-  return 2;
-}
 
 fs::path defaultDataDir(const std::string& given) {
   engine::WorldConfig config;
@@ -37,11 +33,14 @@ std::string freshName(const fs::path& folder) {
 }  // namespace
 
 int editCommand(const EditOptions& options) {
-  if (options.level < 0) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
-  if (options.level > 0 && !options.levelFile.empty()) return usageFault("--level and --file cannot go together");
+  if (options.level < 0) return usageFault("edit", fmt::format("--level must be 1 or more (got {})", options.level));
+  if (options.level > 0 && !options.levelFile.empty()) return usageFault("edit", "--level and --file cannot go together");
   int width = 0, height = 0;
   if (!parseScreenSize(options.size, width, height))
-    return usageFault(fmt::format("--size must look like 960x960 (got \"{}\")", options.size));
+    return usageFault("edit", fmt::format("--size must look like 960x960 (got \"{}\")", options.size));
+
+  if (!options.dataDir.empty())
+    if (auto problem = dataDirProblem(options.dataDir)) return usageFault("edit", *problem);
 
   const fs::path assets = DRAWGUARD_ASSET_DIR;
   const fs::path dataDir = defaultDataDir(options.dataDir);
@@ -69,7 +68,7 @@ int editCommand(const EditOptions& options) {
     }
     if (!solutionFile.empty() && fs::exists(solutionFile)) solution = engine::loadStrokeFile(solutionFile);
   } catch (const engine::AssetError& e) {
-    return usageFault(e.what());
+    return fileFault(e.what());
   }
 
   std::string error;

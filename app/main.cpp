@@ -1,20 +1,42 @@
 // drawguard: the game's command line. No game logic lives here.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "edit_command.h"
 #include "play_command.h"
 #include "run_command.h"
 #include "screenshot_command.h"
 #include "sdk/services/api_manager.h"
+#include "signal_exit.h"
+#include "usage_error.h"
 #include "verify_command.h"
+
+namespace {
+
+// "nan" and "inf" parse as numbers, but no time option means anything by them.
+const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
+        return "expected a finite number (got \"" + text + "\")";
+      return {};
+    },
+    "NUMBER");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"drawguard: a one-stroke physics puzzle game"};
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
+  app.fallthrough();  // global options may follow the subcommand too
 
   std::string serverUrl;
   app.add_option("--server-url", serverUrl,
-                 "Base URL of the maker's log server (default http://127.0.0.1:8787/)");
+                 "Base URL of the maker's log server (default http://127.0.0.1:8787/); before or after the "
+                 "subcommand");
 
   PlayOptions play;
   auto* playCmd = app.add_subcommand("play", "Play the game in a window");
@@ -24,19 +46,24 @@ int main(int argc, char** argv) {
                       "Folder for stored settings and other data (default: $XDG_DATA_HOME/drawguard, "
                       "else ~/.local/share/drawguard)");
   playCmd->add_option("--scene", play.scene, "Scene to open")->capture_default_str();
-  playCmd->add_option("--level", play.level, "Start at this level");
+  playCmd->add_option("--level", play.level,
+                      "Try this level as a trial: it is played (and played again) as it is, and the stored "
+                      "level and progress are left untouched");
   playCmd->add_option("--file", play.levelFile, "Play this level file (a player-made level: a data folder of its own, F5 strokes beside the file)");
   playCmd->footer(
-      "Without a display it says so and runs the level headless instead.\n"
+      "Without a display it says so and runs the level headless instead, in a throw-away data folder.\n"
       "Keys: F5 saves the last stroke drawn as stroke-<n>.json in the data folder\n"
-      "(points in pixels of the 720x1280 design screen; replay it with `drawguard run --stroke FILE`).");
+      "(points on the drawing plane in world units, so it replays the same on any screen;\n"
+      "replay it with `drawguard run --stroke FILE`).");
 
   ScreenshotOptions shot;
-  auto* shotCmd = app.add_subcommand("screenshot", "Draw one frame of a level into a PNG file (needs a display; Xvfb will do)");
+  auto* shotCmd = app.add_subcommand(
+      "screenshot", "Draw one frame of a level into a PNG file (off screen: no display is needed)");
   shotCmd->add_option("--level", shot.level, "Level number to load (Level/Level N)")->capture_default_str();
   shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
   shotCmd->add_option("--stroke", shot.strokeFile, "Stroke file to replay as touch 0 up to the picture");
-  shotCmd->add_option("--at", shot.at, "Game seconds into the level at which to take the picture")
+  shotCmd->add_option("--at", shot.at, "Game seconds into the level at which to take the picture (0 to 600)")
+      ->check(kFiniteNumber)
       ->capture_default_str();
   shotCmd->add_option("--size", shot.size, "Window size WxH in pixels")->capture_default_str();
   shotCmd->add_option("--data-dir", shot.dataDir,
@@ -48,20 +75,31 @@ int main(int argc, char** argv) {
   runCmd->add_option("--file", run.levelFile, "Level file to load instead (a player-made level)");
   runCmd->add_option("--data-dir", run.dataDir,
                      "Folder for stored settings and other data (default: a temporary folder, removed afterwards)");
-  runCmd->add_option("--max-seconds", run.maxSeconds, "Stop after this much game time")->capture_default_str();
-  runCmd->add_option("--stroke", run.strokeFile,
-                     "Stroke file to replay as touch 0 (points in pixels of the 720x1280 design screen)");
+  runCmd->add_option("--max-seconds", run.maxSeconds, "Stop after this much game time")
+      ->check(kFiniteNumber)
+      ->capture_default_str();
+  runCmd->add_option("--stroke", run.strokeFile, "Stroke file to replay as touch 0 (a recorded stroke file)");
   runCmd->add_option("--screen", run.screen, "Virtual screen size WxH in pixels")->capture_default_str();
   runCmd->add_option("--linger", run.lingerSeconds,
-                     "Keep running this many seconds past the outcome (result screens, reload)");
+                     "Keep running this many seconds past the outcome (result screens, reload)")
+      ->check(kFiniteNumber);
   runCmd->add_option("--log", run.logFile, "Write every log line of the run to this file");
+  runCmd->add_flag("--json", run.json, "Print the result as one JSON object instead of the result line");
+  runCmd->footer(
+      "Prints `result: <win|lose|none> level=N time=<game seconds> cause=<what decided it>`;\n"
+      "`result: none ... cause=none` means no stroke was drawn, so the attempt never started.");
 
   VerifyOptions verify;
   auto* verifyCmd = app.add_subcommand("verify", "Check every level: won with its solution, lost without");
   verifyCmd->add_option("--level", verify.level, "Check only this level");
   verifyCmd->add_option("--jobs", verify.jobs, "Runs at once (default: one per processor)");
-  verifyCmd->add_option("--max-seconds", verify.maxSeconds, "Game-time limit of each run")->capture_default_str();
+  verifyCmd->add_option("--max-seconds", verify.maxSeconds, "Game-time limit of each run")
+      ->check(kFiniteNumber)
+      ->capture_default_str();
   verifyCmd->add_option("--assets", verify.assetDir, "Asset folder to check (default: the built-in one)");
+  verifyCmd->add_option("--screens", verify.screens, "Screen sizes to check each level on, WxH,WxH,...")
+      ->capture_default_str();
+  verifyCmd->add_flag("--json", verify.json, "Print one JSON object per run and a summary instead of the table");
 
   EditOptions edit;
   auto* editCmd = app.add_subcommand("edit", "Make or change a level in a window (the level editor)");
@@ -78,13 +116,15 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;  // a bad argument is a usage fault, like a bad asset
+    return usageError(app, e);
   }
+  if (app.get_subcommands().empty()) return usageError(app, "a subcommand is required: play, run, screenshot, verify or edit");
   if (!serverUrl.empty()) Myapi::ApiManager::setServerUrl(serverUrl);
+  if (verifyCmd->parsed()) return verifyCommand(verify);
+  // Before any thread starts, so that every thread leaves the signals to it.
+  signal_exit::install();
   if (playCmd->parsed()) return playCommand(play);
   if (runCmd->parsed()) return runCommand(run);
-  if (verifyCmd->parsed()) return verifyCommand(verify);
   if (shotCmd->parsed()) return screenshotCommand(shot);
   if (editCmd->parsed()) return editCommand(edit);
   return 0;

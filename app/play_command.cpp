@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -20,7 +20,9 @@
 #include "engine/platform/window/stroke_recorder.h"
 #include "engine/platform/window/window.h"
 #include "engine/scene/world.h"
-#include "engine/store/settings.h"
+#include "command_support.h"
+#include "engine/platform/data_folder_lock.h"
+#include "level_trial.h"
 #include "run_command.h"
 
 namespace {
@@ -42,12 +44,8 @@ void sendFocusMessagesToAds(engine::World& world) {
   });
 }
 
-int usageFault(const std::string& message) {
-  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
-  return 2;
-}
-
-// Without a display the game can still be played through once, headless.
+// Without a display the game can still be played through once, headless,
+// in a throw-away data folder so that the player's progress stays as it is.
 int playHeadless(const PlayOptions& options, const std::string& why) {
   const int level = options.level > 0 ? options.level : 1;
   const std::string what = options.levelFile.empty() ? "level " + std::to_string(level) : options.levelFile;
@@ -56,7 +54,6 @@ int playHeadless(const PlayOptions& options, const std::string& why) {
   RunOptions run;
   run.level = level;
   run.levelFile = options.levelFile;
-  run.dataDir = options.dataDir;
   return runCommand(run);
 }
 
@@ -96,8 +93,16 @@ void sendLogToFile(engine::World& world, bool verbose, std::ofstream& file) {
 int playCommand(const PlayOptions& options) {
   int width = 0, height = 0;
   if (!options.size.empty() && !parseScreenSize(options.size, width, height))
-    return usageFault(fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
-  if (options.level < 0) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
+    return usageFault("play", fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
+  if (options.level < 0) return usageFault("play", fmt::format("--level must be 1 or more (got {})", options.level));
+  if (!options.dataDir.empty())
+    if (auto problem = dataDirProblem(options.dataDir)) return usageFault("play", *problem);
+  // The level controller would quietly play its last level instead.
+  const std::filesystem::path levelFile =
+      engine::WorldConfig{}.assetRoot / "Level" / ("Level " + std::to_string(options.level) + ".json");
+  if (options.level > 0 && !std::filesystem::exists(levelFile))
+    return usageFault("play", fmt::format("--level {}: there is no such level ({} is missing)", options.level,
+                                          levelFile.string()));
 
   std::string error;
   engine::WindowSettings settings;
@@ -110,9 +115,9 @@ int playCommand(const PlayOptions& options) {
   // A level file's wins and losses go to a folder of their own, never to the
   // shipped levels' progress in the player's data folder.
   std::optional<ScratchFolder> scratch;
-  if (!options.levelFile.empty() && options.dataDir.empty()) scratch.emplace();
+  if (!options.levelFile.empty() && options.dataDir.empty()) scratch.emplace("drawguard-play");
   engine::WorldConfig config;
-  config.dataDir = scratch ? scratch->path : std::filesystem::path(options.dataDir);
+  config.dataDir = scratch ? scratch->path() : std::filesystem::path(options.dataDir);
   std::ofstream logFile;  // outlives the world, whose last lines it takes
   engine::World world(config);
   sendLogToFile(world, options.verbose, logFile);
@@ -122,7 +127,7 @@ int playCommand(const PlayOptions& options) {
     return playHeadless(options, e.what());
   }
   const engine::DataFolderLock folderLock(world.dataDir());
-  if (!folderLock.held()) return dataFolderBusy(folderLock);
+  if (!folderLock.held()) return failure(folderLock.error());
   std::string audioError;
   if (auto audio = engine::SdlMixerBackend::open(audioError, &world.log()))
     world.service<engine::Audio>().setBackend(std::move(audio));
@@ -130,11 +135,8 @@ int playCommand(const PlayOptions& options) {
     world.log().info("sound is off: " + audioError);
 
   if (!options.levelFile.empty()) world.service<LevelFile>().path = options.levelFile;
-  if (options.level > 0) {
-    auto& stored = world.service<engine::Settings>();
-    stored.setInt("game_res_level", options.level);
-    stored.setInt("LevelTextUi", options.level);
-  }
+  std::optional<LevelTrial> trial;
+  if (options.level > 0) trial.emplace(world, options.level);
   if (!world.loadSceneNow(options.scene)) {
     for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
     return 2;

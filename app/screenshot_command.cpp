@@ -2,56 +2,72 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <optional>
-#include <random>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "command_support.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/stroke_file.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/platform/png_writer.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window/sdl_window.h"
-#include "engine/platform/window/stroke_recorder.h"
 #include "engine/render/gl/gl_offscreen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
-#include "run_command.h"
+#include "signal_exit.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
+// Ten minutes of game time, about a minute of work: far past any level's end.
+constexpr double kMaxAt = 600;
 
-int usageFault(const std::string& message) {
-  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
-  return 2;
-}
-
-int failure(const std::string& message) {
-  std::fprintf(stderr, "drawguard: %s\n", message.c_str());
-  return 1;
+// Writes the picture under a temporary name and renames it into place, both
+// while a signal waits, so that `out` is either the whole PNG or untouched.
+bool writeWholePng(const std::filesystem::path& out, const engine::RgbaImage& image, std::string& error) {
+  std::lock_guard<std::mutex> whole(signal_exit::wholeWork());
+  std::filesystem::path partial = out;
+  partial += ".partial";
+  std::error_code ec;
+  if (!engine::writePng(partial.string(), image, &error)) {
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  std::filesystem::rename(partial, out, ec);
+  if (ec) {
+    error = "cannot write " + out.string() + ": " + ec.message();
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int screenshotCommand(const ScreenshotOptions& options) {
-  if (options.level < 1) return usageFault(fmt::format("--level must be 1 or more (got {})", options.level));
-  if (options.out.empty()) return usageFault("--out FILE.png is required");
-  if (!(options.at >= 0)) return usageFault("--at must be 0 or more seconds");
+  if (options.level < 1) return usageFault("screenshot", fmt::format("--level must be 1 or more (got {})", options.level));
+  if (options.out.empty()) return usageFault("screenshot", "--out FILE.png is required");
+  if (!(options.at >= 0 && options.at <= kMaxAt))
+    return usageFault("screenshot", fmt::format("--at must be 0 to {:.0f} game seconds (got {})", kMaxAt, options.at));
   int width = 0, height = 0;
   if (!parseScreenSize(options.size, width, height))
-    return usageFault(fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
+    return usageFault("screenshot", fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
   std::optional<engine::StrokeFile> stroke;
   if (!options.strokeFile.empty()) {
     try {
       stroke = engine::loadStrokeFile(options.strokeFile);
     } catch (const engine::AssetError& e) {
-      return usageFault(e.what());
+      return fileFault(e.what());
     }
   }
+
+  if (!options.dataDir.empty())
+    if (auto problem = dataDirProblem(options.dataDir)) return usageFault("screenshot", *problem);
 
   std::string error;
   engine::WindowSettings settings;
@@ -64,9 +80,9 @@ int screenshotCommand(const ScreenshotOptions& options) {
   if (!window) return failure(error + "; a screenshot needs a display or an OpenGL that draws without one (try xvfb-run drawguard screenshot ...)");
 
   std::optional<ScratchFolder> scratch;
-  if (options.dataDir.empty()) scratch.emplace("drawguard-shot");
+  if (options.dataDir.empty()) scratch.emplace("shot");
   engine::WorldConfig config;
-  config.dataDir = options.dataDir.empty() ? scratch->path : std::filesystem::path(options.dataDir);
+  config.dataDir = options.dataDir.empty() ? scratch->path() : std::filesystem::path(options.dataDir);
   config.seed = 1;
   engine::World world(config);
   std::optional<engine::GlOffscreenTarget> target;
@@ -86,10 +102,7 @@ int screenshotCommand(const ScreenshotOptions& options) {
     for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
     return 2;
   }
-  const auto& screen = world.service<engine::Screen>();
-  if (stroke)
-    world.service<engine::Input>().addSource(std::make_unique<engine::ScriptedInput>(
-        engine::strokeReplaySamples(*stroke, static_cast<float>(screen.width()), static_cast<float>(screen.height()))));
+  if (stroke) world.service<engine::Input>().addSource(engine::strokeReplayInput(*stroke, world));
 
   // At least one frame, so that something has been drawn.
   do {
@@ -101,7 +114,7 @@ int screenshotCommand(const ScreenshotOptions& options) {
   }
 
   const engine::RgbaImage image = engine::readFramebuffer(target->width(), target->height());
-  if (!engine::writePng(options.out, image, &error)) return failure(error);
+  if (!writeWholePng(options.out, image, error)) return failure(error);
   std::printf("wrote %s (%dx%d, level %d at %.2f s)\n", options.out.c_str(), image.width, image.height,
               options.level, world.clock().time);
   return 0;

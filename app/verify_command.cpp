@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include "command_support.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/stroke_file.h"
 #include "harness/attempt_pool.h"
@@ -23,8 +26,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct ScreenSize {
+  int width, height;
+  std::string name() const { return fmt::format("{}x{}", width, height); }
+  auto operator<=>(const ScreenSize&) const = default;
+};
+
 struct Job {
   int level;
+  ScreenSize screen;
   bool withSolution;
 };
 
@@ -41,6 +51,8 @@ std::optional<AttemptSetup> setupFor(const Job& job, const fs::path& assets, dou
   setup.level = job.level;
   setup.maxSeconds = maxSeconds;
   setup.assetRoot = assets;
+  setup.screenWidth = job.screen.width;
+  setup.screenHeight = job.screen.height;
   try {
     setup.stroke = job.withSolution ? engine::loadStrokeFile(assets / "solutions" / fmt::format("Level {}.json", job.level))
                                     : farStroke();
@@ -90,30 +102,64 @@ int countLevels(const fs::path& assets) {
 
 class Progress {
  public:
-  explicit Progress(int total) : total_(total), tty_(isatty(STDOUT_FILENO)) {}
+  // Progress goes to stdout, except with JSON there, where a terminal still
+  // sees the bar on stderr and a pipe sees nothing but the objects.
+  Progress(int total, bool json) : total_(total), json_(json), tty_(isatty(json ? STDERR_FILENO : STDOUT_FILENO)) {}
   void step(const Job& job, const RunResult& r) {
     ++done_;
+    if (json_ && !tty_) return;
+    FILE* out = json_ ? stderr : stdout;
     if (tty_) {
       const int width = 30;
       int filled = total_ ? done_ * width / total_ : width;
-      std::printf("\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(), std::string(width - filled, '.').c_str(),
-                  done_, total_);
-      if (done_ == total_) std::printf("\n");
+      std::fprintf(out, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
+                   std::string(width - filled, '.').c_str(), done_, total_);
+      if (done_ == total_) std::fprintf(out, "\n");
     } else {
-      std::printf("level %d %s: %s\n", job.level, job.withSolution ? "with solution" : "without", r.outcome.c_str());
+      std::printf("level %d on %s %s: %s\n", job.level, job.screen.name().c_str(),
+                  job.withSolution ? "with solution" : "without", r.outcome.c_str());
     }
-    std::fflush(stdout);
+    std::fflush(out);
   }
 
  private:
   int total_;
   int done_ = 0;
+  bool json_;
   bool tty_;
 };
+
+// "720x1280,1080x2340": every size at least 1x1, no size twice.
+bool parseScreens(const std::string& text, std::vector<ScreenSize>& out) {
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    ScreenSize s{};
+    if (!parseScreenSize(text.substr(start, comma - start), s.width, s.height)) return false;
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+std::string shown(const RunResult& r) {
+  return r.outcome == "fault" ? std::string("fault") : r.outcome + " (" + r.cause + ")";
+}
+
+nlohmann::ordered_json asJson(const RunResult& r) {
+  nlohmann::ordered_json j = {{"result", r.outcome}};
+  if (r.outcome == "fault") j["fault"] = r.fault;
+  else j["cause"] = r.cause;
+  return j;
+}
 
 }  // namespace
 
 int verifyCommand(const VerifyOptions& options) {
+  std::vector<ScreenSize> screens;
+  if (!parseScreens(options.screens, screens))
+    return usageFault("verify", fmt::format("--screens must look like 720x1280,1080x2340 (got \"{}\")", options.screens));
+  if (!(options.maxSeconds > 0)) return usageFault("verify", "--max-seconds must be above 0");
   const fs::path assets = options.assetDir.empty() ? fs::path(DRAWGUARD_ASSET_DIR) : fs::path(options.assetDir);
   const int levels = countLevels(assets);
   std::vector<int> which;
@@ -127,13 +173,14 @@ int verifyCommand(const VerifyOptions& options) {
     return 2;
   }
   std::deque<Job> queue;
-  for (int l : which) {
-    queue.push_back({l, true});
-    queue.push_back({l, false});
-  }
+  for (int l : which)
+    for (const ScreenSize& screen : screens) {
+      queue.push_back({l, screen, true});
+      queue.push_back({l, screen, false});
+    }
   const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  Progress progress(static_cast<int>(queue.size()));
-  std::map<std::pair<int, bool>, RunResult> results;
+  Progress progress(static_cast<int>(queue.size()), options.json);
+  std::map<std::tuple<int, ScreenSize, bool>, RunResult> results;
   std::fflush(stdout);
 
   // Each attempt runs in a worker process, in a world of its own: levels
@@ -150,30 +197,48 @@ int verifyCommand(const VerifyOptions& options) {
       r.outcome = "fault";
       r.fault = fault;
       progress.step(job, r);
-      results[{job.level, job.withSolution}] = r;
+      results[{job.level, job.screen, job.withSolution}] = r;
     }
   }
   while (auto done = pool.next()) {
     const Job& job = submitted.at(done->id);
     RunResult r = resultOf(*done);
     progress.step(job, r);
-    results[{job.level, job.withSolution}] = r;
+    results[{job.level, job.screen, job.withSolution}] = r;
   }
   if (int sig = pool.interruptedBy()) return 128 + sig;
 
+  // A level passes when it passes on every screen.
   int failures = 0;
-  std::printf("\n%-7s %-22s %-22s %10s\n", "level", "with solution", "without", "simulated");
+  if (!options.json) std::printf("\n%-7s %-11s %-22s %-22s %10s\n", "level", "screen", "with solution", "without", "simulated");
   for (int l : which) {
-    const RunResult& a = results[{l, true}];
-    const RunResult& b = results[{l, false}];
-    bool pass = a.outcome == "win" && b.outcome == "lose";
-    if (!pass) ++failures;
-    auto show = [](const RunResult& r) { return r.outcome == "fault" ? std::string("fault") : r.outcome + " (" + r.cause + ")"; };
-    std::printf("%-7d %-22s %-22s %9.1fs%s\n", l, show(a).c_str(), show(b).c_str(), a.simulated + b.simulated,
-                pass ? "" : "  FAIL");
-    for (const RunResult* r : {&a, &b})
-      if (!r->fault.empty()) std::printf("        %s\n", r->fault.c_str());
+    bool levelPass = true;
+    for (const ScreenSize& screen : screens) {
+      const RunResult& a = results[{l, screen, true}];
+      const RunResult& b = results[{l, screen, false}];
+      const bool pass = a.outcome == "win" && b.outcome == "lose";
+      levelPass = levelPass && pass;
+      if (options.json) {
+        const nlohmann::ordered_json line = {{"level", l},
+                                             {"screen", screen.name()},
+                                             {"with_solution", asJson(a)},
+                                             {"without", asJson(b)},
+                                             {"simulated", std::round((a.simulated + b.simulated) * 10) / 10},
+                                             {"pass", pass}};
+        std::printf("%s\n", line.dump().c_str());
+        continue;
+      }
+      std::printf("%-7d %-11s %-22s %-22s %9.1fs%s\n", l, screen.name().c_str(), shown(a).c_str(), shown(b).c_str(),
+                  a.simulated + b.simulated, pass ? "" : "  FAIL");
+      for (const RunResult* r : {&a, &b})
+        if (!r->fault.empty()) std::printf("        %s\n", r->fault.c_str());
+    }
+    if (!levelPass) ++failures;
   }
-  std::printf("%d passed, %d failed\n", static_cast<int>(which.size()) - failures, failures);
+  const int passed = static_cast<int>(which.size()) - failures;
+  if (options.json)
+    std::printf("%s\n", nlohmann::ordered_json({{"passed", passed}, {"failed", failures}}).dump().c_str());
+  else
+    std::printf("%d passed, %d failed\n", passed, failures);
   return failures == 0 ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 
 #include "engine/assets/stroke_file.h"
 #include "engine/input/input.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
@@ -74,16 +75,9 @@ void BM_LevelHeaviestFrame(benchmark::State& state) {
     return;
   }
   // Draw the solution through the input service, then let the rain build up.
-  auto& input = world.service<engine::Input>();
-  for (const auto& s : stroke.samples()) {
-    while (world.clock().time + kFrame < s.time) world.frame(kFrame);
-    const engine::Vec2 p = engine::StrokeFile::toScreen(s.designPixel, 720, 1280);
-    if (s.kind == engine::StrokeSample::Kind::Down) input.pointerDown(p);
-    else if (s.kind == engine::StrokeSample::Kind::Move) input.pointerMove(p);
-    else input.pointerUp(p);
-    world.frame(kFrame);
-  }
-  world.advance(4.0, kFrame);
+  world.service<engine::Input>().addSource(engine::strokeReplayInput(stroke, world));
+  const auto samples = stroke.samples();
+  world.advance(samples.back().time + 4.0, kFrame);
 
   auto* stamp = world.createObject("Bench Step Stamp")->addComponent<StepStamp>();
   std::vector<double> physicsUs;
@@ -115,6 +109,7 @@ BENCHMARK(BM_LevelHeaviestFrame)->Iterations(600)->Unit(benchmark::kMicrosecond)
 void BM_LevelVerifyAll(benchmark::State& state) {
   const int levels = levelCount();
   engine::StrokeFile far;
+  far.version = engine::StrokeFile::kDesignPixels;  // verify's far stroke
   far.interval = 0.04;
   for (int i = 0; i <= 8; ++i) far.points.push_back({30.0f + 10.0f * static_cast<float>(i), 170.0f});
   std::vector<engine::StrokeFile> solutions;

@@ -17,10 +17,9 @@
 
 #include "engine/assets/stroke_file.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window/sdl_window.h"
-#include "engine/platform/window/stroke_recorder.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 #include "bench_display.h"
@@ -70,10 +69,7 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     const auto stroke = engine::loadStrokeFile(std::filesystem::path(DRAWGUARD_ASSET_DIR) /
                                                ("solutions/Level " + std::to_string(level) + ".json"));
-    const auto& screen = world.service<engine::Screen>();
-    auto samples = engine::strokeReplaySamples(stroke, static_cast<float>(screen.width()),
-                                               static_cast<float>(screen.height()));
-    world.service<engine::Input>().addSource(std::make_unique<engine::ScriptedInput>(std::move(samples)));
+    world.service<engine::Input>().addSource(engine::strokeReplayInput(stroke, world));
 
     thread.clear();
     process.clear();

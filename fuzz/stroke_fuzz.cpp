@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (samples.back().kind != engine::StrokeSample::Kind::Up) std::abort();
   for (size_t i = 1; i < samples.size(); ++i)
     if (samples[i].time < samples[i - 1].time) std::abort();
-  for (const auto& s : samples) engine::StrokeFile::toScreen(s.designPixel, 720, 1280);
+  for (const auto& s : samples) engine::StrokeFile::designPixelToScreen(s.point, 720, 1280);
   return 0;
 }

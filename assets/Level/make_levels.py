@@ -8,10 +8,12 @@ tall. The camera at (0, 1, -11) with a 70 degree view shows x in about
 [-4.3, 4.3] and y in about [-6.7, 8.7] on the 720x1280 design screen; the menu
 covers the top strip, so level content stays below y = 6.5.
 
-A solution is a polyline in world units; it is resampled every ~0.3 units,
-converted to design pixels and given a small, repeatable wobble so it reads
-like a hand-drawn stroke. Samples must not cross solid scenery (the stroke
-input refuses a segment that passes through it).
+A solution is a polyline in world units; it is resampled every ~0.3 units
+and given a small, repeatable wobble of about a pixel of the design screen
+so it reads like a hand-drawn stroke, and written as a stroke file of
+version 2: points on the drawing plane in world units. Samples must not
+cross solid scenery (the stroke input refuses a segment that passes through
+it).
 
 Run from this folder: python3 make_levels.py
 """
@@ -32,6 +34,15 @@ BLOCK_MAP_LAYER = 9
 
 def to_design(x, y):
     return [round(360 + x * PX_PER_UNIT, 1), round(640 - (y - 1) * PX_PER_UNIT, 1)]
+
+
+def design_to_world(px, py):
+    """Where a design pixel's ray meets the drawing plane z = 0: the camera
+    at (0, 1, -11) with its 70 degree view, framed for 720x1280."""
+    half_height = math.tan(math.radians(35)) * 11
+    x = (2 * px / 720 - 1) * half_height * 720 / 1280
+    y = 1 + (1 - 2 * py / 1280) * half_height
+    return [round(x, 4), round(y, 4)]
 
 
 # ---------------------------------------------------------------- palettes
@@ -184,10 +195,13 @@ class Level:
         return o
 
     # ---- solution
-    def draw(self, points, comment, step=0.3, wobble=1.2):
+    def draw(self, points, comment, step=0.3, wobble=1.2, nudge=(0, 0)):
+        """`nudge` moves the drawn stroke by whole design pixels: where a
+        solution sits on the edge of what wins, a pixel or two centres it."""
         self.stroke = resample(points, step)
         self.comment = comment
         self.wobble = wobble
+        self.nudge = nudge
 
     # ---- output
     def level_json(self):
@@ -203,9 +217,10 @@ class Level:
         pts = []
         for x, y in self.stroke:
             px, py = to_design(x, y)
-            pts.append([round(px + rng.uniform(-self.wobble, self.wobble), 1),
-                        round(py + rng.uniform(-self.wobble, self.wobble), 1)])
-        return {"comment": self.comment, "interval": 0.04, "start": 0.5, "hold": 0.05, "points": pts}
+            wobbled_x = round(px + self.nudge[0] + rng.uniform(-self.wobble, self.wobble), 1)
+            wobbled_y = round(py + self.nudge[1] + rng.uniform(-self.wobble, self.wobble), 1)
+            pts.append(design_to_world(wobbled_x, wobbled_y))
+        return {"version": 2, "comment": self.comment, "interval": 0.04, "start": 0.5, "hold": 0.05, "points": pts}
 
 
 def resample(points, step):
@@ -335,7 +350,7 @@ def designs():
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Cloud", -1.5, 4.8, label="cloud")
-    lv.draw(dome(0, 1.8), "An umbrella dome from ground to ground.")
+    lv.draw(dome(0, 1.8), "An umbrella dome from ground to ground.", nudge=(0, 1))
 
     # 9: a leaking pond hangs overhead; a sloping roof sheds the water.
     lv = level(9, 5, "candy", "Leaking pond")
@@ -514,7 +529,7 @@ def designs():
     lv.backdrop()
     lv.prefab("Lion", -3.3, -1.1, label="lion")
     lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.", nudge=(1, 0))
 
     # 28: a cannon on the left, a rock blown in from the right.
     lv = level(28, 6, "night", "Cannon and gust")
@@ -542,7 +557,7 @@ def designs():
     lv.prefab("Bee", -2.6, 4.0, label="bee")
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
     lv.prefab("Cloud", 1.2, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+    lv.draw(dome(0, 1.9, feet=0.5), "A wide dome.")
 
     # ---------------------------------------------------------- new pairings
     # 31: the plank vanishes over a bed of spikes while a bomb drops; the
@@ -613,7 +628,7 @@ def designs():
     lv.chimney()
     lv.backdrop()
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Rock", 0.2, 3.0, label="falling rock")
+    lv.prefab("Rock", 0.4, 3.0, label="falling rock")
     lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
 
     # 38: wind carries a bomb sideways off its line; it lands by the character.
@@ -760,14 +775,14 @@ def designs():
     lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
     # 51: a rain cloud, a shooter and a spring pad throwing a bomb.
-    lv = level(51, 6, "candy", "Stormy spring")
+    lv = level(51, 5, "candy", "Stormy spring")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
     lv.prefab("Bomb", -2.1, 0.0, label="bomb")
-    lv.prefab("Cloud", 1.4, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.prefab("Cloud", 2.6, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+    lv.draw(dome(0.3, 1.9, feet=0.4), "A dome between the spring and the character.")
 
     # 52: the spike bed with a shooter and a rock.
     lv = level(52, 6, "night", "Spikes and shot")
@@ -848,7 +863,7 @@ def designs():
     lv.backdrop()
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
-    lv.prefab("Cloud", -1.2, 5.0, label="cloud")
+    lv.prefab("Cloud", -0.8, 5.0, label="cloud")
     lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
     # 60: the lion on the right cliff, a knife man behind the left post and

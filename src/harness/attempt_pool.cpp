@@ -59,11 +59,13 @@ std::string encodeSetup(const AttemptSetup& s) {
                     {"height", s.screenHeight},
                     {"maxSeconds", s.maxSeconds},
                     {"lingerSeconds", s.lingerSeconds},
-                    {"frameTime", s.frameTime}};
+                    {"frameTime", s.frameTime},
+                    {"levelFile", s.levelFile.string()}};
   if (s.stroke) {
     engine::Json points = engine::Json::array();
     for (engine::Vec2 p : s.stroke->points) points.push_back({p.x, p.y});
-    j["stroke"] = {{"interval", s.stroke->interval}, {"start", s.stroke->start}, {"hold", s.stroke->hold},
+    j["stroke"] = {{"version", s.stroke->version},
+                   {"interval", s.stroke->interval}, {"start", s.stroke->start}, {"hold", s.stroke->hold},
                    {"points", points}};
   }
   return j.dump();
@@ -79,8 +81,10 @@ AttemptSetup decodeSetup(const engine::Json& j) {
   s.maxSeconds = j.at("maxSeconds").get<double>();
   s.lingerSeconds = j.at("lingerSeconds").get<double>();
   s.frameTime = j.at("frameTime").get<float>();
+  s.levelFile = j.at("levelFile").get<std::string>();
   if (auto it = j.find("stroke"); it != j.end()) {
     engine::StrokeFile stroke;
+    stroke.version = it->at("version").get<int>();
     stroke.interval = it->at("interval").get<double>();
     stroke.start = it->at("start").get<double>();
     stroke.hold = it->at("hold").get<double>();

@@ -4,6 +4,7 @@
 
 #include "core/stage_controller.h"
 #include "engine/input/input.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
@@ -16,38 +17,11 @@ std::string AttemptReport::line(const std::string& what) const {
 
 engine::StrokeFile farStroke() {
   engine::StrokeFile s;
+  s.version = engine::StrokeFile::kDesignPixels;
   s.interval = 0.04;
   for (int i = 0; i <= 8; ++i) s.points.push_back({30.0f + 10.0f * static_cast<float>(i), 170.0f});
   return s;
 }
-
-namespace {
-
-// Pushes the stroke's samples into the input service frame by frame.
-class StrokeReplay {
- public:
-  StrokeReplay(const engine::StrokeFile& stroke, float w, float h) : samples_(stroke.samples()), w_(w), h_(h) {}
-
-  // Delivers every sample due by `time` (the game time of the coming frame).
-  void feed(engine::Input& input, double time) {
-    while (next_ < samples_.size() && samples_[next_].time <= time + 1e-9) {
-      const auto& s = samples_[next_++];
-      engine::Vec2 p = engine::StrokeFile::toScreen(s.designPixel, w_, h_);
-      switch (s.kind) {
-        case engine::StrokeSample::Kind::Down: input.pointerDown(p); break;
-        case engine::StrokeSample::Kind::Move: input.pointerMove(p); break;
-        case engine::StrokeSample::Kind::Up: input.pointerUp(p); break;
-      }
-    }
-  }
-
- private:
-  std::vector<engine::StrokeSample> samples_;
-  size_t next_ = 0;
-  float w_, h_;
-};
-
-}  // namespace
 
 AttemptReport runAttempt(const AttemptSetup& setup) {
   AttemptReport report;
@@ -75,10 +49,10 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
     return report;
   }
 
-  auto& input = world.service<engine::Input>();
   auto& outcome = world.service<AttemptOutcome>();
-  std::optional<StrokeReplay> replay;
-  if (setup.stroke) replay.emplace(*setup.stroke, static_cast<float>(setup.screenWidth), static_cast<float>(setup.screenHeight));
+  // Placed on the screen through the camera as each point is due, so that a
+  // stroke replays the same on any screen size.
+  if (setup.stroke) world.service<engine::Input>().addSource(engine::strokeReplayInput(*setup.stroke, world));
 
   std::optional<AttemptResult> seen;
   double lingerEnd = 0;
@@ -92,7 +66,6 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
       lingerEnd = now + setup.lingerSeconds;
     }
     if (seen ? now >= lingerEnd - 1e-9 : now >= setup.maxSeconds - 1e-9) break;
-    if (replay) replay->feed(input, now + setup.frameTime);
     world.frame(setup.frameTime);
     if (!world.assetErrors().empty()) {
       report.assetErrors = world.assetErrors();

@@ -30,7 +30,9 @@ struct AttemptSetup {
 // played with it shows what its hazards do to an unprotected character. It
 // sits between the menu's settings button (above) and its level badge and
 // start hint (to the right and below), where a touch reaches the drawing
-// plane; a touch on the menu would not start the attempt at all.
+// plane; a touch on the menu would not start the attempt at all. It is kept
+// in design pixels, which follow the screen as the menu does, so it finds
+// the gap on any screen.
 engine::StrokeFile farStroke();
 
 struct AttemptReport {

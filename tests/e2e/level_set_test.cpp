@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -42,7 +43,10 @@ TEST_P(LevelMargin, SolutionStillWinsWhenDrawnAFewPixelsOff) {
   const auto [level, shift] = GetParam();
   engine::StrokeFile stroke = engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" /
                                                      ("Level " + std::to_string(level) + ".json"));
-  for (auto& p : stroke.points) p += engine::Vec2(shift.dx, shift.dy);
+  // Solutions keep world units on the drawing plane (y up); the Game scene's
+  // camera shows 1280 design pixels across 2 tan(35 deg) x 11 units there.
+  const float unitsPerPixel = 2 * std::tan(35 * engine::kDeg2Rad) * 11 / 1280;
+  for (auto& p : stroke.points) p += engine::Vec2(shift.dx, -shift.dy) * unitsPerPixel;
   testing_support::TempDir data;
   AttemptSetup setup;
   setup.level = level;

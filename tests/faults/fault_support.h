@@ -21,6 +21,7 @@
 #include "core/attempt_outcome.h"
 #include "engine/assets/stroke_file.h"
 #include "engine/input/input.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
@@ -41,30 +42,15 @@ class GameRun {
     auto& settings = world.service<engine::Settings>();
     settings.setInt("game_res_level", level);
     settings.setInt("LevelTextUi", level);
-    if (stroke) samples_ = stroke->samples();
     loaded = world.loadAsset("Level/Level " + std::to_string(level)) && world.loadSceneNow("Game");
+    if (stroke) world.service<engine::Input>().addSource(engine::strokeReplayInput(*stroke, world));
   }
 
-  void frame() {
-    constexpr float kFrame = 1.0f / 60.0f;
-    auto& input = world.service<engine::Input>();
-    while (next_ < samples_.size() && samples_[next_].time <= world.clock().time + kFrame + 1e-9) {
-      const auto& s = samples_[next_++];
-      const engine::Vec2 p = engine::StrokeFile::toScreen(s.designPixel, 720, 1280);
-      if (s.kind == engine::StrokeSample::Kind::Down) input.pointerDown(p);
-      else if (s.kind == engine::StrokeSample::Kind::Move) input.pointerMove(p);
-      else input.pointerUp(p);
-    }
-    world.frame(kFrame);
-  }
+  void frame() { world.frame(1.0f / 60.0f); }
   AttemptResult result() { return world.service<AttemptOutcome>().result(); }
 
   engine::World world;
   bool loaded = false;
-
- private:
-  std::vector<engine::StrokeSample> samples_;
-  size_t next_ = 0;
 };
 
 inline engine::StrokeFile solution(int level) {

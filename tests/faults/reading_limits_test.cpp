@@ -42,9 +42,9 @@ TEST(ReadingLimits, TheCommandLineRefusesEndlessOrHugeInputWithAUsageFault) {
   dir.write("deep.json", "{\"points\": " + nested(100000) + "}");
   struct Case { std::string args, expect; };
   const Case cases[] = {
-      {"run --max-seconds nan", "--max-seconds must be a number"},
-      {"run --max-seconds inf", "--max-seconds must be a number"},
-      {"run --linger nan", "--linger must be a number"},
+      {"run --max-seconds nan", "--max-seconds: expected a finite number"},
+      {"run --max-seconds inf", "--max-seconds: expected a finite number"},
+      {"run --linger nan", "--linger: expected a finite number"},
       {"run --stroke " + (dir.path() / "zero.json").string(), "not a regular file"},
       {"run --stroke " + (dir.path() / "random.json").string(), "not a regular file"},
       {"run --stroke " + (dir.path() / "huge.json").string(), "larger than 16 MB"},

@@ -37,6 +37,7 @@ class TrialLevelTest : public ::testing::TestWithParam<Trial> {
     if (withStroke) {
       engine::StrokeFile corner;
       corner.interval = 0.05;
+      corner.version = engine::StrokeFile::kDesignPixels;
       corner.points = {{630, 200}, {645, 200}, {660, 200}, {675, 200}};
       setup.stroke = corner;
     }

@@ -6,43 +6,24 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
-Vec2 screenToDesignPixel(Vec2 p, float w, float h) {
-  return {p.x / std::max(w, 1.0f) * StrokeFile::kDesignWidth,
-          StrokeFile::kDesignHeight - p.y / std::max(h, 1.0f) * StrokeFile::kDesignHeight};
-}
-
-std::vector<PointerSample> strokeReplaySamples(const StrokeFile& stroke, float w, float h) {
-  std::vector<PointerSample> out;
-  for (const StrokeSample& s : stroke.samples()) {
-    PointerSample p;
-    p.time = s.time;
-    switch (s.kind) {
-      case StrokeSample::Kind::Down: p.kind = PointerSample::Kind::Down; break;
-      case StrokeSample::Kind::Move: p.kind = PointerSample::Kind::Move; break;
-      case StrokeSample::Kind::Up: p.kind = PointerSample::Kind::Up; break;
-    }
-    p.position = StrokeFile::toScreen(s.designPixel, w, h);
-    out.push_back(p);
-  }
-  return out;
-}
-
 std::string strokeFileText(const StrokeFile& stroke) {
   nlohmann::ordered_json doc;
+  doc["version"] = stroke.version;
   doc["interval"] = stroke.interval;
   doc["start"] = stroke.start;
   doc["hold"] = stroke.hold;
   auto points = nlohmann::ordered_json::array();
-  // Whole hundredths of a pixel: exact enough, and readable.
-  auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
-  for (Vec2 p : stroke.points) points.push_back({round2(p.x), round2(p.y)});
+  // A ten-thousandth of a world unit is well under a pixel on any phone
+  // screen, a hundredth of a design pixel likewise: exact enough, and readable.
+  const double scale = stroke.version == StrokeFile::kDesignPixels ? 100.0 : 10000.0;
+  auto round = [scale](float v) { return std::round(static_cast<double>(v) * scale) / scale; };
+  for (Vec2 p : stroke.points) points.push_back({round(p.x), round(p.y)});
   doc["points"] = std::move(points);
   return doc.dump() + "\n";
 }
@@ -61,9 +42,14 @@ void StrokeRecorder::update(World& world) {
   }
 
   const Input& input = world.service<Input>();
-  const Screen& screen = world.service<Screen>();
-  const Vec2 point = screenToDesignPixel(input.pointerPosition(), static_cast<float>(screen.width()),
-                                         static_cast<float>(screen.height()));
+  // Without a camera, or with the pointer's ray along the plane, the pointer
+  // is nowhere on the drawing plane: nothing to record this frame.
+  const std::optional<Vec2> onPlane = camera ? screenToDrawingPlane(input.pointerPosition(), *camera) : std::nullopt;
+  if (!onPlane) {
+    if (recording_ && input.mouseButtonUp(0)) finish(now - sceneStart_);
+    return;
+  }
+  const Vec2 point = *onPlane;
   if (input.mouseButtonDown(0)) {
     recording_ = true;
     samples_.clear();

@@ -1,16 +1,16 @@
 #pragma once
 // Remembers the player's last finished stroke (touch 0, from down to up) so
 // that it can be saved as a stroke file and replayed by `drawguard run`.
-// Points are kept in pixels of the 720x1280 design screen (origin top-left),
-// converted from the screen size of the moment, and the stroke's start is
-// counted from the last scene load, which is where a replay begins.
+// Points are kept where the pointer meets the drawing plane through the main
+// camera of the moment (world units, so the file replays the same on any
+// screen), and the stroke's start is counted from the last scene load, which
+// is where a replay begins.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/stroke_file.h"
-#include "engine/input/scripted_input.h"
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
 
@@ -18,14 +18,6 @@ namespace engine {
 
 class World;
 class Object;
-
-// A screen pixel (origin bottom-left) as a design pixel (origin top-left);
-// the inverse of StrokeFile::toScreen.
-Vec2 screenToDesignPixel(Vec2 screenPixel, float screenWidth, float screenHeight);
-
-// A stroke file's timeline as pointer samples in pixels of a screen of this
-// size, for ScriptedInput: how a screenshot or a benchmark replays it.
-std::vector<PointerSample> strokeReplaySamples(const StrokeFile& stroke, float screenWidth, float screenHeight);
 
 // The JSON text of a stroke file that loadStrokeFile reads back as `stroke`.
 std::string strokeFileText(const StrokeFile& stroke);
@@ -50,7 +42,7 @@ class StrokeRecorder {
  private:
   struct Sample {
     double time;
-    Vec2 point;
+    Vec2 point;  // on the drawing plane
   };
   void finish(double upTime);
 
