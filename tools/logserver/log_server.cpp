@@ -52,6 +52,18 @@ int LogServer::start(int port, const std::string& host) {
   // One request per connection: an idle kept-alive connection would hold stop() back.
   server->set_keep_alive_max_count(1);
   server->Post(R"(/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) { onEvent(req, res); });
+  // The game in a browser posts from its own page's origin: the event
+  // routes answer any origin (they take no credentials), and the browser's
+  // preflight for a JSON post is answered here. The control routes do not.
+  server->Options(R"(/api/([^/]+))", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Access-Control-Allow-Methods", "POST, GET");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+    res.status = 204;
+  });
+  server->set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.starts_with("/api/")) res.set_header("Access-Control-Allow-Origin", "*");
+  });
   server->Get("/api/events", [this](const httplib::Request&, httplib::Response& res) { onList(res); });
   server->Post("/control", [this](const httplib::Request& req, httplib::Response& res) { onControl(req, res); });
   server->Get("/control", [this](const httplib::Request&, httplib::Response& res) {
