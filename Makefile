@@ -90,9 +90,11 @@ SERVE_ARGS ?=
 web-serve: web
 	@python3 platform/web/serve.py $(WEB_BUILD) $(SERVE_ARGS)
 
-# The page in headless Chromium, driven by puppeteer-core (tests/web).
-web-test: web
-	@bash tests/web/run $(WEB_BUILD)
+# The page in headless Chromium, driven by puppeteer-core (tests/web), with
+# the native log server (built here) taking the game's event posts.
+web-test: web configure
+	@cmake --build $(BUILD) -j $(JOBS) --target drawguard-logserver
+	@DRAWGUARD_LOGSERVER_BIN=$(abspath $(BUILD))/tools/logserver/drawguard-logserver bash tests/web/run $(WEB_BUILD)
 
 # The browser's frame time of the heaviest level, first frame and download size (bench/web).
 web-bench: web

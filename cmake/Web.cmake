@@ -73,7 +73,7 @@ target_link_options(drawguard PRIVATE -fexceptions -O2 -sMINIFY_HTML=0
   # SDL2's own JavaScript calls these without declaring them (a file: the
   # names start with "$", which the build tools' shells would expand).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_PAGE}/library_funcs.json
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   --shell-file ${WEB_PAGE}/shell.html --pre-js ${WEB_PAGE}/storage.js
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.py"

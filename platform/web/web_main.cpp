@@ -3,6 +3,8 @@
 // /data before this runs and saves it back after every write. The URL may ask
 // for a level: drawguard.html?level=3 (as `drawguard play --level 3`).
 //
+// ?server=URL names the maker's log server (as --server-url on the desktop).
+//
 // drawguard.html?bench=30 is the frame benchmark (bench/web): the level's
 // solution replayed as touch 0 over 600 frames of 1/60 s each; the page is
 // told "bench {...}" with the median and worst time of a frame's work.
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <string>
@@ -29,6 +32,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 #include "core/attempt_outcome.h"
+#include "sdk/services/api_manager.h"
 #include "focus_messages.h"
 
 namespace {
@@ -50,6 +54,15 @@ EM_JS(int, levelFromUrl, (const char* name), {
 
 // The notch and rounded corners: the CSS safe-area insets, in CSS pixels
 // (side 0 top, 1 right, 2 bottom, 3 left).
+// The ?server= of the page's URL, "" when absent. The caller frees it.
+EM_JS(char*, serverFromUrl, (), {
+  var url = new URLSearchParams(window.location.search).get("server") || "";
+  var size = lengthBytesUTF8(url) + 1;
+  var text = _malloc(size);
+  stringToUTF8(url, text, size);
+  return text;
+});
+
 EM_JS(double, safeInset, (int side), { return Module.safeAreaInset ? Module.safeAreaInset(side) : 0; });
 
 EM_JS(void, tellPage, (const char* what), {
@@ -129,6 +142,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* drawguard_status() {
 }
 
 int main() {
+  if (char* server = serverFromUrl()) {
+    if (*server) Myapi::ApiManager::setServerUrl(server);
+    std::free(server);
+  }
   auto* game = theGame = new WebGame();
   engine::WindowSettings settings;
   settings.width = pageWidth();

@@ -79,6 +79,30 @@ test("level 1's solution drawn with the mouse wins", async () => {
   }
 });
 
+// The SDK's event posts go through the browser's fetch to the log server of
+// another origin (the server allows it), and arrive whole.
+test("the game's login event reaches the log server from the page", { skip: !process.env.DRAWGUARD_LOGSERVER }, async () => {
+  const server = process.env.DRAWGUARD_LOGSERVER;
+  const query = "?server=" + encodeURIComponent(server);
+  const { context, page, problems } = await web.openGame(browser, DESKTOP, query);
+  try {
+    let events = [];
+    for (let i = 0; i < 100 && !events.some((e) => e.kind === "login"); i++) {
+      await web.sleep(100);
+      events = await (await fetch(server + "api/events")).json();
+    }
+    const login = events.find((e) => e.kind === "login");
+    assert.ok(login, "a login event arrived: " + JSON.stringify(events));
+    assert.match(login.query, /gameid=\d+/);
+    assert.equal(JSON.parse(login.body).country, "us", "the country from the browser's language (en-US)");
+    const lines = await page.evaluate(() => Module.logLines);
+    assert.ok(!lines.some((l) => l.includes("Could not reach")), "no post failed: " + lines.filter((l) => l.includes("reach")));
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // A short stroke high in the left corner, clear of level 1's content: it
 // starts the attempt and protects nothing.
 const FAR_STROKE = { interval: 0.04, hold: 0.05, points: [...Array(9).keys()].map((i) => [30 + 10 * i, 170]) };
