@@ -9,6 +9,7 @@
 // solution replayed as touch 0 over 600 frames of 1/60 s each; the page is
 // told "bench {...}" with the median and worst time of a frame's work.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,6 +119,17 @@ void applySafeArea(engine::SdlWindow& window, engine::Screen& screen) {
   screen.setSafeArea({left, bottom, std::max(1.0f, width - left - right), std::max(1.0f, height - top - bottom)});
 }
 
+// A phone sends the game to the background by hiding its page (another app,
+// the home screen, a locked screen) without always taking the window's focus
+// (which SDL reports): both count as focus for the Window service, whose
+// listeners send the native messages. A repeated state tells nobody.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (!theGame || !theGame->world) return EM_FALSE;
+  engine::World& world = *theGame->world;
+  world.service<engine::Window>().setFocused(!e->hidden);
+  return EM_FALSE;
+}
+
 int fail(const std::string& why) {
   std::fprintf(stderr, "drawguard: %s\n", why.c_str());
   tellPage(("error " + why).c_str());
@@ -181,6 +193,10 @@ int main() {
     return fail("the game's assets do not load: " + all);
   }
   sendFocusMessagesToAds(world);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  auto& windowState = world.service<engine::Window>();
+  windowState.onFocusLost([&world] { world.log().info("web: the game went to the background"); });
+  windowState.onFocusGained([&world] { world.log().info("web: the game is in front again"); });
   if (game->bench) startBench(world, benchLevel);
 
   engine::runFrameLoop(*game->window, [game](double delta) {

@@ -103,6 +103,33 @@ test("the game's login event reaches the log server from the page", { skip: !pro
   }
 });
 
+// Going to the background and back, by the page being hidden (a phone's
+// other app) or by the window losing focus, is the Window service's focus,
+// as on the desktop (its listeners send the native messages).
+test("hiding the page or leaving its window sends the game to the background and back", async () => {
+  const { context, page, problems } = await web.openGame(browser, PHONE);
+  const waitForLine = (text, count) => page.waitForFunction(
+    (t, n) => Module.logLines.filter((l) => l.includes(t)).length >= n, { timeout: 10000, polling: 50 }, text, count);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  try {
+    await setHidden(true);
+    await waitForLine("web: the game went to the background", 1);
+    await setHidden(false);
+    await waitForLine("web: the game is in front again", 1);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+    await waitForLine("web: the game went to the background", 2);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+    await waitForLine("web: the game is in front again", 2);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // A short stroke high in the left corner, clear of level 1's content: it
 // starts the attempt and protects nothing.
 const FAR_STROKE = { interval: 0.04, hold: 0.05, points: [...Array(9).keys()].map((i) => [30 + 10 * i, 170]) };
