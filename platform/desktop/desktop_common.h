@@ -9,7 +9,7 @@
 
 namespace desktop {
 
-// Writes "desktop: " + line to the log of the running world (main thread only;
+// Writes "desktop: " + line ("web: " in the browser build) to the log of the running world (main thread only;
 // on a thread without a world the line is dropped).
 void log(const std::string& line);
 

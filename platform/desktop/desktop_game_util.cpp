@@ -13,7 +13,12 @@
 namespace desktop {
 
 void log(const std::string& line) {
-  if (engine::World* world = engine::World::current()) world->log().info("desktop: " + line);
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kPrefix = "web: ";  // the same plugin, built for the browser
+#else
+  constexpr const char* kPrefix = "desktop: ";
+#endif
+  if (engine::World* world = engine::World::current()) world->log().info(kPrefix + line);
 }
 
 std::filesystem::path activityDataDir(const engine::NativeObjectRef& activity) {

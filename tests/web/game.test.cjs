@@ -30,6 +30,12 @@ test("the first frame draws the level on a phone-sized page", async () => {
     assert.deepEqual(canvas, [PHONE.width * 3, PHONE.height * 3], "the canvas has the device's pixels");
     const s = await web.status(page);
     assert.equal(s.persistent, true, "the settings store opened on the browser's storage");
+    // Sound is on (headless Chromium does not hold sound back until a first
+    // touch as phones do, so only the opened output can be seen here).
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    assert.equal(audio, "running");
+    const lines = await page.evaluate(() => Module.logLines);
+    assert.ok(!lines.some((l) => l.startsWith("sound is off")), lines.filter((l) => l.startsWith("sound")).join());
     assert.deepEqual(problems, []);
     console.log(`first frame after ${firstFrameMs} ms`);
   } finally {
