@@ -15,16 +15,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/stroke_file.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window/frame_loop.h"
 #include "engine/platform/window/sdl_window.h"
@@ -53,8 +54,6 @@ EM_JS(int, levelFromUrl, (const char* name), {
   return level > 0 && level < 100000 ? level : 0;
 });
 
-// The notch and rounded corners: the CSS safe-area insets, in CSS pixels
-// (side 0 top, 1 right, 2 bottom, 3 left).
 // The ?server= of the page's URL, "" when absent. The caller frees it.
 EM_JS(char*, serverFromUrl, (), {
   var url = new URLSearchParams(window.location.search).get("server") || "";
@@ -64,6 +63,8 @@ EM_JS(char*, serverFromUrl, (), {
   return text;
 });
 
+// The notch and rounded corners: the CSS safe-area insets, in CSS pixels
+// (side 0 top, 1 right, 2 bottom, 3 left).
 EM_JS(double, safeInset, (int side), { return Module.safeAreaInset ? Module.safeAreaInset(side) : 0; });
 
 EM_JS(void, tellPage, (const char* what), {
@@ -87,7 +88,8 @@ struct WebGame {
 
 constexpr int kBenchFrames = 600;
 
-// Plays the level's solution as touch 0, as the desktop's window benchmark does.
+// Plays the level's solution as touch 0, as the desktop's window benchmark
+// does. Throws engine::AssetError when the level has no readable solution.
 void startBench(engine::World& world, int level) {
   const auto stroke = engine::loadStrokeFile(std::filesystem::path(DRAWGUARD_ASSET_DIR) /
                                              ("solutions/Level " + std::to_string(level) + ".json"));
@@ -197,7 +199,13 @@ int main() {
   auto& windowState = world.service<engine::Window>();
   windowState.onFocusLost([&world] { world.log().info("web: the game went to the background"); });
   windowState.onFocusGained([&world] { world.log().info("web: the game is in front again"); });
-  if (game->bench) startBench(world, benchLevel);
+  if (game->bench) {
+    try {
+      startBench(world, benchLevel);
+    } catch (const engine::AssetError& e) {
+      return fail(std::string("no benchmark for this level: ") + e.what());
+    }
+  }
 
   engine::runFrameLoop(*game->window, [game](double delta) {
     if (!game->window->pumpEvents()) return false;
