@@ -116,7 +116,10 @@ void applySafeArea(engine::SdlWindow& window, engine::Screen& screen) {
   const float scale = win.x > 0 ? window.drawableSize().x / win.x : 1.0f;
   const float top = static_cast<float>(safeInset(0)) * scale, right = static_cast<float>(safeInset(1)) * scale;
   const float bottom = static_cast<float>(safeInset(2)) * scale, left = static_cast<float>(safeInset(3)) * scale;
-  if (top + right + bottom + left <= 0) return;
+  if (top + right + bottom + left <= 0) {
+    screen.clearSafeArea();
+    return;
+  }
   const float width = static_cast<float>(screen.width()), height = static_cast<float>(screen.height());
   screen.setSafeArea({left, bottom, std::max(1.0f, width - left - right), std::max(1.0f, height - top - bottom)});
 }
@@ -141,17 +144,18 @@ int fail(const std::string& why) {
 }  // namespace
 
 // For the page and its tests: the frame count, the attempt's outcome and the
-// stored level, coins and losses, as one JSON object.
+// stored level, coins and losses, and the screen's safe area, as one JSON object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* drawguard_status() {
   if (!theGame || !theGame->world) return "{}";
   engine::World& world = *theGame->world;
   const auto& outcome = world.service<AttemptOutcome>();
   auto& stored = world.service<engine::Settings>();
-  theGame->status = fmt::format(R"({{"frames":{},"result":"{}","level":{},"coin":{},"loseCount":{},"persistent":{}}})",
+  const engine::PixelRect safe = world.service<engine::Screen>().safeArea();
+  theGame->status = fmt::format(R"({{"frames":{},"result":"{}","level":{},"coin":{},"loseCount":{},"persistent":{},"safeArea":[{},{},{},{}]}})",
                                 theGame->frames, AttemptOutcome::name(outcome.result()),
                                 stored.getInt("game_res_level", 1), stored.getInt("coin", -1),
                                 stored.getInt("loseCount", 0),
-                                stored.persistent() ? "true" : "false");
+                                stored.persistent() ? "true" : "false", safe.x, safe.y, safe.width, safe.height);
   return theGame->status.c_str();
 }
 

@@ -109,6 +109,24 @@ test("the game's login event reaches the log server from the page", { skip: !pro
   }
 });
 
+// A notch and a home bar (the CSS safe-area insets, here set on the page's
+// probe) keep the game's safe area clear of them, in the canvas's pixels
+// with the origin at the bottom left.
+test("the page's safe-area insets become the screen's safe area", async () => {
+  const { context, page, problems } = await web.openGame(browser, PHONE);
+  try {
+    await page.addStyleTag({ content: "#safe { padding: 47px 0 34px 0 !important; }" });
+    await page.waitForFunction(
+      () => JSON.parse(Module.ccall("drawguard_status", "string", [], [])).safeArea[1] > 0, { timeout: 10000, polling: 50 });
+    const { safeArea } = await web.status(page);
+    assert.deepEqual(safeArea, [0, 34 * 3, 390 * 3, (844 - 47 - 34) * 3]);
+    await web.screenshot(page, "phone-safe-area");
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Going to the background and back, by the page being hidden (a phone's
 // other app) or by the window losing focus, is the Window service's focus,
 // as on the desktop (its listeners send the native messages).
