@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build play test bench clean sanitize tsan fuzz screenshots
+.PHONY: deps configure build play test bench clean sanitize tsan fuzz screenshots web web-serve web-test web-bench
 
 deps:
 	@bash scripts/install-deps
@@ -81,5 +81,32 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	@bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The game for the browser (cmake/Web.cmake): page, script, wasm and the
+# preloaded assets in build-web/. The first run builds the WebAssembly
+# libraries from Debian's source packages into build-web/deps (minutes; kept).
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@bash scripts/install-deps web $(WEB_BUILD)
+	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DDRAWGUARD_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1:8080; to play on a phone on the same network:
+# make web-serve SERVE_ARGS="--host 0.0.0.0" and open http://<this machine>:8080/
+SERVE_ARGS ?=
+web-serve: web
+	@python3 platform/web/serve.py $(WEB_BUILD) $(SERVE_ARGS)
+
+# The page in headless Chromium, driven by puppeteer-core (tests/web), with
+# the native log server (built here) taking the game's event posts.
+web-test: web configure
+	@cmake --build $(BUILD) -j $(JOBS) --target drawguard-logserver
+	@DRAWGUARD_LOGSERVER_BIN=$(abspath $(BUILD))/tools/logserver/drawguard-logserver bash tests/web/run $(WEB_BUILD)
+
+# The browser's frame time of the heaviest level, first frame and download size (bench/web).
+web-bench: web
+	@DRAWGUARD_BUILD=$(abspath $(WEB_BUILD)) bash tests/web/run $(WEB_BUILD) bench/web/frame_bench.cjs
+
 clean:
-	rm -rf $(BUILD) build-release $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-release $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

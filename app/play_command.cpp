@@ -1,8 +1,5 @@
 #include "play_command.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <optional>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/input/input.h"
-#include "engine/platform/native_bridge.h"
+#include "engine/platform/window/frame_loop.h"
 #include "engine/platform/window/sdl_window.h"
 #include "engine/platform/window/stroke_recorder.h"
 #include "engine/platform/window/window.h"
@@ -23,26 +20,10 @@
 #include "command_support.h"
 #include "engine/platform/data_folder_lock.h"
 #include "level_trial.h"
+#include "focus_messages.h"
 #include "run_command.h"
 
 namespace {
-
-constexpr double kMaxFrameDelta = 1.0 / 15.0;  // a stall (dragging the window, a breakpoint) is not a leap
-constexpr double kTargetFrame = 1.0 / 60.0;
-
-// A phone's native side tells the ads bridge when the game goes to the
-// background and comes back, and asks for an app-open ad on the way back;
-// the window's focus plays that part here, through the same message channel.
-void sendFocusMessagesToAds(engine::World& world) {
-  constexpr const char* kAdsBridge = "MyAdsHelperBridge";
-  auto& window = world.service<engine::Window>();
-  auto channel = world.service<engine::NativeHost>().channel();
-  window.onFocusLost([channel] { channel->send(kAdsBridge, "gameIsResignActive", ""); });
-  window.onFocusGained([channel] {
-    channel->send(kAdsBridge, "gameIsBecomeActive", "");
-    channel->send(kAdsBridge, "showOpenAds", "");
-  });
-}
 
 // Without a display the game can still be played through once, headless,
 // in a throw-away data folder so that the player's progress stays as it is.
@@ -151,23 +132,12 @@ int playCommand(const PlayOptions& options) {
   const std::filesystem::path strokeFolder =
       scratch ? std::filesystem::absolute(options.levelFile).parent_path() : world.dataDir();
 
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  double delta = kTargetFrame;
-  while (window->pumpEvents()) {
+  engine::runFrameLoop(*window, [&](double delta) {
+    if (!window->pumpEvents()) return false;
     world.frame(static_cast<float>(delta));
     recorder.update(world);
     if (input.keyDown(engine::Key::F5)) saveStroke(recorder, world, strokeFolder);
-    if (windowState.closeRequested()) break;
-    window->swap();
-
-    // Hold about 60 frames a second when the swap does not wait for the display.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-    const double idle = (window->minimized() ? 0.1 : kTargetFrame) - spent;
-    if (idle > 0.001) SDL_Delay(static_cast<Uint32>(idle * 1000));
-    const Uint64 now = SDL_GetPerformanceCounter();
-    delta = std::clamp(static_cast<double>(now - last) / frequency, 0.0001, kMaxFrameDelta);
-    last = now;
-  }
+    return !windowState.closeRequested();
+  });
   return 0;
 }

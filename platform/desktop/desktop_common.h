@@ -9,14 +9,19 @@
 
 namespace desktop {
 
-// Writes "desktop: " + line to the log of the running world (main thread only;
+// Writes "desktop: " + line ("web: " in the browser build) to the log of the running world (main thread only;
 // on a thread without a world the line is dropped).
 void log(const std::string& line);
 
 // Threads on which an object answers its callbacks, joined when it is destroyed.
 // Declare it as the object's last member so it ends before what the threads use.
+// The browser build has no threads: there the answer is given at once, and
+// the proxy still hands it to the main-thread dispatcher, as from a thread.
 class AnswerThreads {
  public:
+#ifdef __EMSCRIPTEN__
+  void start(std::function<void()> work) { work(); }
+#else
   AnswerThreads() = default;
   AnswerThreads(const AnswerThreads&) = delete;
   AnswerThreads& operator=(const AnswerThreads&) = delete;
@@ -28,6 +33,7 @@ class AnswerThreads {
 
  private:
   std::vector<std::thread> threads_;
+#endif
 };
 
 // The data folder of an activity argument; empty when it is not an activity.

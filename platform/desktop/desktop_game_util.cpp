@@ -2,6 +2,10 @@
 // intent pieces and the activity that starts them. Every call is logged.
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/scene/world.h"
 #include "platform/desktop/desktop_common.h"
 #include "platform/desktop/desktop_plugin.h"
@@ -9,7 +13,12 @@
 namespace desktop {
 
 void log(const std::string& line) {
-  if (engine::World* world = engine::World::current()) world->log().info("desktop: " + line);
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kPrefix = "web: ";  // the same plugin, built for the browser
+#else
+  constexpr const char* kPrefix = "desktop: ";
+#endif
+  if (engine::World* world = engine::World::current()) world->log().info(kPrefix + line);
 }
 
 std::filesystem::path activityDataDir(const engine::NativeObjectRef& activity) {
@@ -98,6 +107,10 @@ NativeResult gameUtil(std::string_view method, const NativeArgs& args) {
     auto amplitude = engine::argInt(args, 1), ms = engine::argInt(args, 2);
     if (!isActivity(args, 0) || !amplitude || !ms) return NativeResult::failure("vibrate takes (activity, int, int)");
     log("vibrate amplitude=" + std::to_string(*amplitude) + " ms=" + std::to_string(*ms));
+#ifdef __EMSCRIPTEN__
+    // The browser's vibration where the phone and browser offer one; elsewhere nothing.
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(*ms));
+#endif
     return NativeResult::success();
   }
   if (method == "appReview") {

@@ -84,6 +84,30 @@ TEST_F(LogServerTest, StoresEventPostsAndListsThemAcrossRestarts) {
   EXPECT_GT(events[1]["id"].get<long long>(), events[0]["id"].get<long long>());
 }
 
+// The game in a browser posts from its page's origin: the event routes allow
+// that (with the preflight a JSON post needs); the control routes do not.
+TEST_F(LogServerTest, EventRoutesAnswerBrowserPagesOfAnyOriginAndControlDoesNot) {
+  startServer();
+  httplib::Client c("127.0.0.1", port);
+  const httplib::Headers origin{{"Origin", "http://127.0.0.1:8080"}};
+  auto preflight = c.Options("/api/logAd",
+                             {{"Origin", "http://127.0.0.1:8080"}, {"Access-Control-Request-Method", "POST"},
+                              {"Access-Control-Request-Headers", "content-type"}});
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Content-Type"), std::string::npos);
+
+  auto post = c.Post("/api/logAd?gameid=1", origin, "{}", "application/json");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 200);
+  EXPECT_EQ(post->get_header_value("Access-Control-Allow-Origin"), "*");
+
+  auto control = c.Get("/control", origin);
+  ASSERT_TRUE(control);
+  EXPECT_FALSE(control->has_header("Access-Control-Allow-Origin"));
+}
+
 TEST_F(LogServerTest, SwitchesGivenAtStartRejectOrFailWithoutStoring) {
   struct Case { logserver::Switches switches; long code; const char* answer; };
   const Case cases[] = {

@@ -133,6 +133,18 @@ int LogServer::start(int port, const std::string& host) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  // The game in a browser posts from its own page's origin: the event
+  // routes answer any origin (they take no credentials), and the browser's
+  // preflight for a JSON post is answered here. The control routes do not.
+  server->Options(R"(/api/([^/]+))", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Access-Control-Allow-Methods", "POST, GET");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+    res.status = 204;
+  });
+  server->set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.starts_with("/api/")) res.set_header("Access-Control-Allow-Origin", "*");
+  });
   const auto io = std::chrono::milliseconds(std::max(1, limits_.ioTimeoutMs));
   server->set_read_timeout(io);
   server->set_write_timeout(io);

@@ -1,12 +1,11 @@
 #include "engine/platform/window/sdl_window.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window/window.h"
 #include "engine/platform/window/window_fit.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/world.h"
@@ -25,10 +24,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
+#if DRAWGUARD_GL_ES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -57,10 +62,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     error = std::string("the display offers no OpenGL 3.3 core context (") + SDL_GetError() + ")";
     return nullptr;
   }
+#if !DRAWGUARD_GL_ES
   if (epoxy_gl_version() < 33) {
     error = "the display's OpenGL is older than 3.3";
     return nullptr;
   }
+#endif
   w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);
   return w;

@@ -19,7 +19,8 @@ std::string infoLog(GLuint object, bool program) {
 
 GLuint compile(GLenum stage, const char* source, const std::string& name) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kGlslPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

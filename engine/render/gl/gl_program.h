@@ -1,9 +1,10 @@
 #pragma once
 // A linked OpenGL shader program made from vertex and fragment source, with
-// its uniform locations looked up once. Needs a current context.
+// its uniform locations looked up once. The sources start below the #version
+// line: the platform's prelude (gl_api.h) goes first. Needs a current context.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 namespace engine {
 

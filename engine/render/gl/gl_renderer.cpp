@@ -1,6 +1,6 @@
 #include "engine/render/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ Mat4 screenPixelProjection(float width, float height) {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -50,7 +50,7 @@ void main() {
 )";
 
 // Two-sided: a face seen from behind is lit as if its normal were turned to the viewer.
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -70,7 +70,7 @@ void main() {
 }
 )";
 
-const char* kUiVertex = R"(#version 330 core
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -84,7 +84,7 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
