@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include "play_command.h"
+#include "rate_command.h"
 #include "run_command.h"
 #include "screenshot_command.h"
 #include "sdk/services/api_manager.h"
+#include "solve_command.h"
 #include "verify_command.h"
 
 int main(int argc, char** argv) {
@@ -59,6 +61,26 @@ int main(int argc, char** argv) {
   verifyCmd->add_option("--max-seconds", verify.maxSeconds, "Game-time limit of each run")->capture_default_str();
   verifyCmd->add_option("--assets", verify.assetDir, "Asset folder to check (default: the built-in one)");
 
+  SolveOptions solve;
+  auto* solveCmd = app.add_subcommand("solve", "Search for a stroke that wins a level, without its stored solution");
+  solveCmd->add_option("--level", solve.level, "Level number to solve")->required();
+  solveCmd->add_option("--budget", solve.budgetSeconds, "Wall seconds to search")->capture_default_str();
+  solveCmd->add_option("--jobs", solve.jobs, "Attempts at once (default: one per processor, at most 8)");
+  solveCmd->add_option("--seed", solve.seed, "Seed of the search")->capture_default_str();
+  solveCmd->add_option("--out", solve.out, "Stroke file to write (default: solved-level-N.json)");
+  solveCmd->add_option("--assets", solve.assetDir, "Asset folder (default: the built-in one)");
+
+  RateOptions rate;
+  auto* rateCmd = app.add_subcommand("rate", "Measure how hard each level is: win share of plausible strokes, attempts to solve");
+  rateCmd->add_option("--level", rate.level, "Rate only this level");
+  rateCmd->add_option("--samples", rate.samples, "Plausible strokes played per level")->capture_default_str();
+  rateCmd->add_option("--jobs", rate.jobs, "Attempts at once (default: one per processor, at most 8)");
+  rateCmd->add_option("--seed", rate.seed, "Seed of the strokes and the search")->capture_default_str();
+  rateCmd->add_option("--search-budget", rate.searchBudget, "Wall seconds of the search per level")->capture_default_str();
+  rateCmd->add_option("--plot", rate.plot, "Draw difficulty against level number into this PNG file");
+  rateCmd->add_flag("--json", rate.json, "Print the table as JSON");
+  rateCmd->add_option("--assets", rate.assetDir, "Asset folder (default: the built-in one)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -74,5 +96,7 @@ int main(int argc, char** argv) {
   if (runCmd->parsed()) return runCommand(run);
   if (verifyCmd->parsed()) return verifyCommand(verify);
   if (shotCmd->parsed()) return screenshotCommand(shot);
+  if (solveCmd->parsed()) return solveCommand(solve);
+  if (rateCmd->parsed()) return rateCommand(rate);
   return 0;
 }
