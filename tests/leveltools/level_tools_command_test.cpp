@@ -68,6 +68,19 @@ TEST_F(FixtureLevels, AnUnlosableLevelScoresOneAndAnUnwinnableOneZero) {
   EXPECT_FALSE(fs::exists(dir.path() / "x.json"));
 }
 
+TEST_F(FixtureLevels, StoppingTheSearchEndsItsAttemptsAndLeavesNoDataFolder) {
+  testing_support::TempDir tmp;
+  // The attempts' data folders go under TMPDIR: a folder of this test's own.
+  const std::string script = "TMPDIR=" + quoted(tmp.path()) + " '" + DRAWGUARD_BINARY +
+                             "' solve --level 2 --budget 600 --jobs 3" + assetsArg() +
+                             " --out " + quoted(tmp.path() / "x.json") +
+                             " & pid=$!; sleep 2; kill -TERM $pid; wait $pid; echo status=$?";
+  const auto r = leveltools_test::runShell(script);
+  EXPECT_NE(r.out.find("not solved (stopped)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("status=1"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "an attempt's data folder was left behind";
+}
+
 TEST(RateCommand, TheSameSeedGivesTheSameTableAndThePlotIsAPicture) {
   testing_support::TempDir dir;
   const std::string args = "rate --level 1 --samples 24 --search-budget 60 --seed 9";

@@ -13,11 +13,8 @@ struct ToolRun {
   std::string out;
 };
 
-// `withStderr` false keeps only standard output (a table that must repeat
-// exactly, without the timing lines written to stderr).
-inline ToolRun runTool(const std::string& args, bool withStderr = true) {
-  const std::string cmd =
-      std::string("'") + DRAWGUARD_BINARY + "' " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+// Runs a shell command line and collects what it prints to stdout.
+inline ToolRun runShell(const std::string& cmd) {
   ToolRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -27,6 +24,12 @@ inline ToolRun runTool(const std::string& args, bool withStderr = true) {
   const int raw = pclose(p);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// `withStderr` false keeps only standard output (a table that must repeat
+// exactly, without the timing lines written to stderr).
+inline ToolRun runTool(const std::string& args, bool withStderr = true) {
+  return runShell(std::string("'") + DRAWGUARD_BINARY + "' " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 }  // namespace leveltools_test
