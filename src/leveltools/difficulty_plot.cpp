@@ -44,18 +44,33 @@ void levelAxis(PlotCanvas& c, const Panel& p, const std::vector<LevelRating>& ro
 }
 
 void sharePanel(PlotCanvas& c, const Panel& p, const std::vector<LevelRating>& rows) {
-  for (int k = 0; k <= 4; ++k) {
-    const float y = p.y(k / 4.0);
-    c.line(kLeft, y, kRight, y, 1, kGrid);
-    c.text(fmt::format("{:.2f}", k / 4.0), kLeft - 8, static_cast<int>(y) - 8, 13, kInk, PlotCanvas::Align::Right);
+  // The axis ends at the first of 0.1, 0.25, 0.5 or 1 above every interval,
+  // so that hard levels are not squeezed onto the floor of the picture.
+  double highest = 0;
+  for (const auto& r : rows) highest = std::max(highest, r.wins.high);
+  struct Scale {
+    double top, step;
+  };
+  Scale scale{1, 0.25};
+  for (Scale s : {Scale{0.1, 0.02}, Scale{0.25, 0.05}, Scale{0.5, 0.1}})
+    if (highest <= s.top) {
+      scale = s;
+      break;
+    }
+  auto y = [&](double share) { return p.y(share / scale.top); };
+  for (int k = 0; k * scale.step <= scale.top + 1e-9; ++k) {
+    const float at = y(k * scale.step);
+    c.line(kLeft, at, kRight, at, 1, kGrid);
+    c.text(fmt::format("{:.2f}", k * scale.step), kLeft - 8, static_cast<int>(at) - 8, 13, kInk,
+           PlotCanvas::Align::Right);
   }
   frame(c, p, "Share of plausible strokes that win (bars: 95% interval)");
   for (size_t i = 0; i < rows.size(); ++i) {
     const float x = levelX(rows, i);
-    c.line(x, p.y(rows[i].wins.low), x, p.y(rows[i].wins.high), 5, kBand);
-    if (i > 0) c.line(levelX(rows, i - 1), p.y(rows[i - 1].wins.share), x, p.y(rows[i].wins.share), 1.5f, kShare);
+    c.line(x, y(rows[i].wins.low), x, y(rows[i].wins.high), 5, kBand);
+    if (i > 0) c.line(levelX(rows, i - 1), y(rows[i - 1].wins.share), x, y(rows[i].wins.share), 1.5f, kShare);
   }
-  for (size_t i = 0; i < rows.size(); ++i) c.dot(levelX(rows, i), p.y(rows[i].wins.share), 4, kShare);
+  for (size_t i = 0; i < rows.size(); ++i) c.dot(levelX(rows, i), y(rows[i].wins.share), 4, kShare);
 }
 
 void solvePanel(PlotCanvas& c, const Panel& p, const std::vector<LevelRating>& rows) {

@@ -37,6 +37,13 @@ std::vector<engine::Vec2> densePath(const std::array<engine::Vec2, StrokeShape::
   return out;
 }
 
+// Stroke files keep whole hundredths of a pixel: a candidate is judged with
+// exactly the points its file will replay (an attempt can turn on less).
+engine::Vec2 filed(engine::Vec2 p) {
+  auto round2 = [](float v) { return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0); };
+  return {round2(p.x), round2(p.y)};
+}
+
 }  // namespace
 
 engine::StrokeFile toStrokeFile(const StrokeShape& shape, const DrawArea& area) {
@@ -48,7 +55,7 @@ engine::StrokeFile toStrokeFile(const StrokeShape& shape, const DrawArea& area) 
   stroke.interval = 0.04;
   stroke.start = 0.5;
   stroke.hold = 0.05;
-  stroke.points.push_back(area.clamp(path.front()));
+  stroke.points.push_back(filed(area.clamp(path.front())));
   // Walk the path and drop a sample every kSampleSpacing pixels of arc length.
   float carried = 0;
   for (size_t i = 1; i < path.size() && static_cast<int>(stroke.points.size()) < kMaxSamples; ++i) {
@@ -60,7 +67,7 @@ engine::StrokeFile toStrokeFile(const StrokeShape& shape, const DrawArea& area) 
       a += (b - a) * (need / segment);
       segment -= need;
       carried = 0;
-      stroke.points.push_back(area.clamp(a));
+      stroke.points.push_back(filed(area.clamp(a)));
     }
     carried += segment;
   }

@@ -73,6 +73,17 @@ AttemptReport parseReport(const std::string& out, int status) {
   return r;
 }
 
+// The attempts' data folders are thrown away afterwards, so they go where
+// writing costs no disk: the memory-backed /dev/shm when the system has one
+// (an attempt's settings database then never waits on a disk flush).
+// TMPDIR, when set, is honoured instead.
+fs::path attemptFolderRoot() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::error_code ec;
+  if ((!tmpdir || !*tmpdir) && fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 [[noreturn]] void runChild(AttemptSetup setup, const fs::path& dataDir, int fd) {
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
@@ -121,11 +132,12 @@ std::vector<AttemptReport> ForkedAttemptJudge::judge(const std::vector<AttemptSe
     running.erase(running.begin() + static_cast<long>(i));
   };
 
+  const fs::path folderRoot = attemptFolderRoot();
   std::fflush(stdout);
   std::fflush(stderr);
   while ((next < setups.size() || !running.empty()) && !gStop) {
     while (next < setups.size() && static_cast<int>(running.size()) < jobs_ && !gStop) {
-      std::string dirTemplate = (fs::temp_directory_path() / "drawguard-attempt-XXXXXX").string();
+      std::string dirTemplate = (folderRoot / "drawguard-attempt-XXXXXX").string();
       int fds[2];
       if (!mkdtemp(dirTemplate.data()) || pipe(fds) != 0) {
         reports[next++] = fault(fmt::format("cannot prepare the attempt: {}", std::strerror(errno)));

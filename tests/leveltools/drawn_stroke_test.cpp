@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/platform/window/stroke_recorder.h"
 #include "leveltools/drawn_stroke.h"
 #include "leveltools/stroke_family.h"
 #include "leveltools/win_share.h"
@@ -33,6 +34,18 @@ TEST(DrawnStroke, IsSampledEvenlyAlongThePathThroughEveryControlPoint) {
   float nearest = 1e9f;
   for (auto p : b.points) nearest = std::min(nearest, glm::distance(p, engine::Vec2{300, 500}));
   EXPECT_LT(nearest, leveltools::kSampleSpacing / 2) << "the path passes through its controls";
+}
+
+TEST(DrawnStroke, IsJudgedWithExactlyThePointsItsFileReplays) {
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 50; ++i) {
+    const engine::StrokeFile s = leveltools::toStrokeFile(leveltools::plausibleStroke(rng));
+    const engine::StrokeFile back = engine::parseStrokeFile(engine::strokeFileText(s), "stroke");
+    ASSERT_EQ(back.points, s.points);
+    EXPECT_EQ(back.interval, s.interval);
+    EXPECT_EQ(back.start, s.start);
+    EXPECT_EQ(back.hold, s.hold);
+  }
 }
 
 TEST(DrawnStroke, StaysInsideTheDrawableAreaAndShort) {
