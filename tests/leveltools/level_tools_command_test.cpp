@@ -74,7 +74,10 @@ TEST_F(FixtureLevels, StoppingTheSearchEndsItsAttemptsAndLeavesNoDataFolder) {
   const std::string script = "TMPDIR=" + quoted(tmp.path()) + " '" + DRAWGUARD_BINARY +
                              "' solve --level 2 --budget 600 --jobs 3" + assetsArg() +
                              " --out " + quoted(tmp.path() / "x.json") +
-                             " & pid=$!; sleep 2; kill -TERM $pid; wait $pid; echo status=$?";
+                             " & pid=$!; n=0;"
+                             // Stop it while its attempts run: once their first data folder exists.
+                             " while [ -z \"$(ls " + quoted(tmp.path()) + ")\" ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done;"
+                             " sleep 0.5; kill -TERM $pid; wait $pid; echo status=$?";
   const auto r = leveltools_test::runShell(script);
   EXPECT_NE(r.out.find("not solved (stopped)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("status=1"), std::string::npos) << r.out;
