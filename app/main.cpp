@@ -7,10 +7,12 @@
 
 #include "edit_command.h"
 #include "play_command.h"
+#include "rate_command.h"
 #include "run_command.h"
 #include "screenshot_command.h"
 #include "sdk/services/api_manager.h"
 #include "signal_exit.h"
+#include "solve_command.h"
 #include "usage_error.h"
 #include "verify_command.h"
 
@@ -109,6 +111,30 @@ int main(int argc, char** argv) {
   editCmd->add_option("--data-dir", edit.dataDir, "Data folder (default: the player's)");
   editCmd->add_option("--size", edit.size, "Window size WxH in pixels")->capture_default_str();
 
+  SolveOptions solve;
+  auto* solveCmd = app.add_subcommand("solve", "Search for a stroke that wins a level, without its stored solution");
+  solveCmd->add_option("--level", solve.level, "Level number to solve")->required();
+  solveCmd->add_option("--budget", solve.budgetSeconds, "Wall seconds to search")
+      ->check(kFiniteNumber)
+      ->capture_default_str();
+  solveCmd->add_option("--jobs", solve.jobs, "Attempts at once (default: one per processor, at most 8)");
+  solveCmd->add_option("--seed", solve.seed, "Seed of the search")->capture_default_str();
+  solveCmd->add_option("--out", solve.out, "Stroke file to write (default: solved-level-N.json)");
+  solveCmd->add_option("--assets", solve.assetDir, "Asset folder (default: the built-in one)");
+
+  RateOptions rate;
+  auto* rateCmd = app.add_subcommand("rate", "Measure how hard each level is: win share of plausible strokes, attempts to solve");
+  rateCmd->add_option("--level", rate.level, "Rate only this level");
+  rateCmd->add_option("--samples", rate.samples, "Plausible strokes played per level")->capture_default_str();
+  rateCmd->add_option("--jobs", rate.jobs, "Attempts at once (default: one per processor, at most 8)");
+  rateCmd->add_option("--seed", rate.seed, "Seed of the strokes and the search")->capture_default_str();
+  rateCmd->add_option("--search-budget", rate.searchBudget, "Wall seconds of the search per level")
+      ->check(kFiniteNumber)
+      ->capture_default_str();
+  rateCmd->add_option("--plot", rate.plot, "Draw difficulty against level number into this PNG file");
+  rateCmd->add_flag("--json", rate.json, "Print the table as JSON");
+  rateCmd->add_option("--assets", rate.assetDir, "Asset folder (default: the built-in one)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -118,9 +144,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return usageError(app, e);
   }
-  if (app.get_subcommands().empty()) return usageError(app, "a subcommand is required: play, run, screenshot, verify or edit");
+  if (app.get_subcommands().empty()) return usageError(app, "a subcommand is required: play, run, screenshot, verify, edit, solve or rate");
   if (!serverUrl.empty()) Myapi::ApiManager::setServerUrl(serverUrl);
+  // These run worker processes and end them on a signal themselves.
   if (verifyCmd->parsed()) return verifyCommand(verify);
+  if (solveCmd->parsed()) return solveCommand(solve);
+  if (rateCmd->parsed()) return rateCommand(rate);
   // Before any thread starts, so that every thread leaves the signals to it.
   signal_exit::install();
   if (playCmd->parsed()) return playCommand(play);

@@ -1,0 +1,77 @@
+#include "solve_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "command_support.h"
+#include "engine/platform/window/stroke_recorder.h"
+#include "leveltools/level_facts.h"
+#include "leveltools/pool_attempt_judge.h"
+#include "leveltools/stroke_search.h"
+
+namespace fs = std::filesystem;
+
+int attemptJobs(int asked) {
+  return asked > 0 ? asked : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+int solveCommand(const SolveOptions& options) {
+  const fs::path assets = options.assetDir.empty() ? fs::path(DRAWGUARD_ASSET_DIR) : fs::path(options.assetDir);
+  if (options.budgetSeconds <= 0) {
+    return usageFault("solve",
+                      fmt::format("--budget must be a number of seconds above 0 (got {})", options.budgetSeconds));
+  }
+  if (options.jobs < 0) {
+    return usageFault("solve", fmt::format("--jobs must be 1 or more (got {})", options.jobs));
+  }
+  if (options.level < 1 || !fs::exists(assets / "Level" / fmt::format("Level {}.json", options.level))) {
+    return usageFault("solve", fmt::format("no level {} under {}", options.level, (assets / "Level").string()));
+  }
+  const fs::path out =
+      options.out.empty() ? fs::path(fmt::format("solved-level-{}.json", options.level)) : fs::path(options.out);
+
+  const bool tty = isatty(STDOUT_FILENO);
+  leveltools::PoolAttemptJudge judge(attemptJobs(options.jobs), assets);
+  leveltools::SearchSettings settings;
+  settings.level = options.level;
+  settings.assetRoot = assets;
+  settings.budgetSeconds = options.budgetSeconds;
+  settings.seed = options.seed;
+  if (tty) {
+    settings.onProgress = [](const leveltools::SearchProgress& p) {
+      std::printf("\rattempts %d  best survival %.2f s  elapsed %.1f s%s   ", p.attempts, p.bestSurvival, p.elapsed,
+                  p.won ? "  (won)" : "");
+      std::fflush(stdout);
+    };
+  }
+  const leveltools::SearchResult r = leveltools::searchWinningStroke(settings, judge);
+  if (tty) std::printf("\n");
+  if (!r.fault.empty()) {
+    return fileFault(fmt::format("level {} cannot be played: {}", options.level, r.fault));
+  }
+  const std::string stopped = r.stopped ? " (stopped)" : "";
+  if (!r.solved) {
+    std::printf("level %d: not solved%s: %d attempts in %.1f s, best survival %.2f s\n", options.level, stopped.c_str(),
+                r.attempts, r.wallSeconds, r.bestSurvival);
+    return 1;
+  }
+  std::ofstream file(out, std::ios::binary);
+  file << engine::strokeFileText(r.stroke);
+  if (!file) {
+    return failure(fmt::format("cannot write {}", out.string()));
+  }
+  std::printf(
+      "level %d: solved%s: %d attempts in %.1f s (first win after %d); "
+      "%s; %d of %d shifted copies win\n",
+      options.level, stopped.c_str(), r.attempts, r.wallSeconds, r.attemptsToFirstWin, r.robust ? "robust" : "fragile",
+      r.shiftsWon, r.shiftsTried);
+  std::printf("stroke written to %s\n", out.string().c_str());
+  return 0;
+}

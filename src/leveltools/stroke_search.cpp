@@ -1,0 +1,219 @@
+#include "leveltools/stroke_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "leveltools/drawn_stroke.h"
+#include "leveltools/level_facts.h"
+#include "leveltools/stroke_family.h"
+
+namespace leveltools {
+
+namespace {
+
+constexpr int kPopulation = 32;
+constexpr int kElites = 6;
+constexpr int kStaleGenerations = 6;    // without a better score: restart
+constexpr int kMaxGenerations = 24;     // per restart
+constexpr int kRobustChecksPerBatch = 3;
+constexpr float kMinSpread = 6;         // pixels: below this the search has settled
+constexpr float kSmoothing = 0.7f;      // weight of the new elite statistics
+
+constexpr engine::Vec2 kShifts[] = {{kShiftPixels, 0},  {-kShiftPixels, 0}, {0, kShiftPixels},
+                                    {0, -kShiftPixels}, {kShiftPixels, kShiftPixels},
+                                    {-kShiftPixels, -kShiftPixels}, {kShiftPixels, -kShiftPixels},
+                                    {-kShiftPixels, kShiftPixels}};
+constexpr int kShiftCount = static_cast<int>(std::size(kShifts));
+
+struct Candidate {
+  StrokeShape shape;
+  engine::StrokeFile stroke;
+  double survival = -1;  // after the release; -1: the attempt never started
+  bool won = false;
+  int shiftsWon = -1;    // -1: not checked
+  double score() const {
+    if (won) return 1000.0 + std::max(0, shiftsWon);
+    return survival;
+  }
+};
+
+using Params = std::array<float, 2 * StrokeShape::kControls>;
+
+Params toParams(const StrokeShape& s) {
+  Params p{};
+  for (int i = 0; i < StrokeShape::kControls; ++i) {
+    p[2 * i] = s.controls[i].x;
+    p[2 * i + 1] = s.controls[i].y;
+  }
+  return p;
+}
+
+StrokeShape fromParams(const Params& p) {
+  StrokeShape s;
+  for (int i = 0; i < StrokeShape::kControls; ++i) s.controls[i] = kDrawArea.clamp({p[2 * i], p[2 * i + 1]});
+  return s;
+}
+
+class Search {
+ public:
+  Search(const SearchSettings& settings, AttemptJudge& judge)
+      : settings_(settings), judge_(judge), rng_(settings.seed), begun_(std::chrono::steady_clock::now()) {}
+
+  SearchResult run() {
+    try {
+      facts_ = readLevelFacts(settings_.assetRoot, settings_.level);
+    } catch (const std::exception& e) {
+      result_.fault = e.what();
+      return result_;
+    }
+    while (!finished()) restart();
+    result_.wallSeconds = elapsed();
+    result_.stopped = judge_.stopRequested();
+    return result_;
+  }
+
+ private:
+  double elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun_).count();
+  }
+  bool done() const { return result_.solved && (!settings_.untilRobust || result_.robust); }
+  bool finished() const {
+    return done() || !result_.fault.empty() || judge_.stopRequested() || elapsed() >= settings_.budgetSeconds;
+  }
+
+  AttemptSetup setupFor(const engine::StrokeFile& stroke) const {
+    AttemptSetup s;
+    s.level = settings_.level;
+    s.assetRoot = settings_.assetRoot;
+    s.stroke = stroke;
+    s.maxSeconds = attemptTimeLimit(facts_, releaseTime(stroke));
+    return s;
+  }
+
+  // Plays every candidate, then checks the robustness of the first few wins.
+  void play(std::vector<Candidate>& batch) {
+    std::vector<AttemptSetup> setups;
+    for (auto& c : batch) {
+      c.stroke = toStrokeFile(c.shape);
+      setups.push_back(setupFor(c.stroke));
+    }
+    const std::vector<AttemptReport> reports = judge_.judge(setups);
+    if (judge_.stopRequested()) return;
+    int faults = 0;
+    for (size_t i = 0; i < batch.size(); ++i) {
+      const AttemptReport& r = reports[i];
+      ++result_.attempts;
+      if (!r.ok()) {
+        ++faults;
+        lastFault_ = r.assetErrors.front();
+        continue;
+      }
+      batch[i].won = r.result == AttemptResult::Win;
+      if (r.result == AttemptResult::Lose) batch[i].survival = std::max(0.0, r.time - releaseTime(batch[i].stroke));
+      if (batch[i].won) {
+        batch[i].survival = facts_.surviveSeconds;
+        if (result_.attemptsToFirstWin == 0) result_.attemptsToFirstWin = result_.attempts;
+      }
+      result_.bestSurvival = std::max(result_.bestSurvival, batch[i].survival);
+    }
+    // Every attempt of the batch faulted: the level itself cannot be played.
+    if (faults == static_cast<int>(batch.size())) result_.fault = lastFault_;
+    if (settings_.untilRobust) checkRobustness(batch);
+    for (const auto& c : batch) keepIfBest(c);
+    report();
+  }
+
+  void checkRobustness(std::vector<Candidate>& batch) {
+    std::vector<Candidate*> wins;
+    for (auto& c : batch)
+      if (c.won && static_cast<int>(wins.size()) < kRobustChecksPerBatch) wins.push_back(&c);
+    if (wins.empty()) return;
+    std::vector<AttemptSetup> setups;
+    for (Candidate* c : wins)
+      for (engine::Vec2 shift : kShifts) setups.push_back(setupFor(toStrokeFile(c->shape.shifted(shift))));
+    const std::vector<AttemptReport> reports = judge_.judge(setups);
+    if (judge_.stopRequested()) return;
+    result_.attempts += static_cast<int>(setups.size());
+    for (size_t w = 0; w < wins.size(); ++w) {
+      wins[w]->shiftsWon = 0;
+      for (int k = 0; k < kShiftCount; ++k)
+        if (reports[w * kShiftCount + k].result == AttemptResult::Win) ++wins[w]->shiftsWon;
+    }
+  }
+
+  void keepIfBest(const Candidate& c) {
+    if (!c.won) return;
+    const int shifts = std::max(0, c.shiftsWon);
+    if (result_.solved && shifts <= result_.shiftsWon) return;
+    result_.solved = true;
+    result_.stroke = c.stroke;
+    result_.shiftsWon = shifts;
+    result_.shiftsTried = c.shiftsWon < 0 ? 0 : kShiftCount;
+    result_.robust = c.shiftsWon == kShiftCount;
+  }
+
+  void report() {
+    if (settings_.onProgress)
+      settings_.onProgress({result_.attempts, result_.bestSurvival, elapsed(), result_.solved});
+  }
+
+  // One run of the cross-entropy method from a fresh set of plausible strokes.
+  void restart() {
+    std::vector<Candidate> batch(kPopulation);
+    for (auto& c : batch) c.shape = plausibleStroke(rng_);
+    Params mean{}, spread{};
+    double best = -2;
+    int stale = 0;
+    for (int generation = 0; generation < kMaxGenerations && !finished(); ++generation) {
+      if (generation > 0) {
+        for (auto& c : batch) {
+          Params p;
+          for (size_t k = 0; k < p.size(); ++k) p[k] = std::normal_distribution<float>(mean[k], spread[k])(rng_);
+          c = Candidate{};
+          c.shape = fromParams(p);
+        }
+      }
+      play(batch);
+      if (finished()) return;
+
+      std::stable_sort(batch.begin(), batch.end(),
+                       [](const Candidate& a, const Candidate& b) { return a.score() > b.score(); });
+      if (batch.front().score() > best + 1e-6) {
+        best = batch.front().score();
+        stale = 0;
+      } else if (++stale >= kStaleGenerations) {
+        return;
+      }
+      float widest = 0;
+      for (size_t k = 0; k < mean.size(); ++k) {
+        float m = 0, v = 0;
+        for (int e = 0; e < kElites; ++e) m += toParams(batch[e].shape)[k];
+        m /= kElites;
+        for (int e = 0; e < kElites; ++e) v += std::pow(toParams(batch[e].shape)[k] - m, 2.0f);
+        const float sd = std::sqrt(v / kElites);
+        mean[k] = generation == 0 ? m : kSmoothing * m + (1 - kSmoothing) * mean[k];
+        spread[k] = std::max(kMinSpread, generation == 0 ? sd : kSmoothing * sd + (1 - kSmoothing) * spread[k]);
+        widest = std::max(widest, spread[k]);
+      }
+      if (widest <= kMinSpread && best < 1000) return;  // settled on a loss
+    }
+  }
+
+  const SearchSettings& settings_;
+  AttemptJudge& judge_;
+  std::mt19937_64 rng_;
+  std::chrono::steady_clock::time_point begun_;
+  LevelFacts facts_;
+  SearchResult result_;
+  std::string lastFault_;
+};
+
+}  // namespace
+
+SearchResult searchWinningStroke(const SearchSettings& settings, AttemptJudge& judge) {
+  return Search(settings, judge).run();
+}
+
+}  // namespace leveltools
