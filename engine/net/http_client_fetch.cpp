@@ -23,6 +23,7 @@ struct HttpClient::Transfer {
   std::string requestBody;
   std::shared_ptr<HttpRequest> request;
   emscripten_fetch_t* fetch = nullptr;
+  size_t maxAnswerBytes = kMaxAnswerBytes;
 };
 
 namespace {
@@ -86,7 +87,9 @@ HttpClient::~HttpClient() {
   transfers_.clear();
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(std::string url) { return start(makeTransfer(std::move(url))); }
+std::shared_ptr<HttpRequest> HttpClient::get(std::string url, size_t maxAnswerBytes) {
+  return start(makeTransfer(std::move(url), maxAnswerBytes));
+}
 
 std::shared_ptr<HttpRequest> HttpClient::postForm(std::string url, std::string_view text) {
   auto t = makeTransfer(std::move(url));
@@ -104,8 +107,9 @@ std::shared_ptr<HttpRequest> HttpClient::postBytes(std::string url, std::string 
   return start(std::move(t));
 }
 
-std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url) {
+std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url, size_t maxAnswerBytes) {
   auto t = std::make_unique<Transfer>();
+  t->maxAnswerBytes = maxAnswerBytes;
   t->request = std::make_shared<HttpRequest>(std::move(url));
   return t;
 }
@@ -178,6 +182,15 @@ void HttpClient::finish(Transfer& t, int) {
   HttpRequest& r = *t.request;
   emscripten_fetch_t* f = t.fetch;
   r.responseCode_ = f->status;
+  // The browser holds the whole answer already; the cap still decides
+  // whether the game takes it, as on the desktop.
+  if (f->numBytes > t.maxAnswerBytes) {
+    r.networkError_ = true;
+    r.error_ = "the answer is larger than " + std::to_string(t.maxAnswerBytes) + " bytes";
+    world_.log().warning("http: " + r.url_ + ": " + r.error_ + "; request stopped");
+    r.done_ = true;
+    return;
+  }
   if (f->data && f->numBytes > 0) r.body_.assign(f->data, static_cast<size_t>(f->numBytes));
   if (f->status == 0) {
     // The browser tells a script no more than this (no connection, refused by

@@ -25,7 +25,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window/frame_loop.h"
 #include "engine/platform/window/sdl_window.h"
@@ -93,10 +93,7 @@ constexpr int kBenchFrames = 600;
 void startBench(engine::World& world, int level) {
   const auto stroke = engine::loadStrokeFile(std::filesystem::path(DRAWGUARD_ASSET_DIR) /
                                              ("solutions/Level " + std::to_string(level) + ".json"));
-  const auto& screen = world.service<engine::Screen>();
-  auto samples = engine::strokeReplaySamples(stroke, static_cast<float>(screen.width()),
-                                             static_cast<float>(screen.height()));
-  world.service<engine::Input>().addSource(std::make_unique<engine::ScriptedInput>(std::move(samples)));
+  world.service<engine::Input>().addSource(engine::strokeReplayInput(stroke, world, world.clock().time));
 }
 
 void reportBench(const std::vector<double>& ms) {
@@ -145,6 +142,22 @@ int fail(const std::string& why) {
 
 // For the page and its tests: the frame count, the attempt's outcome and the
 // stored level, coins and losses, and the screen's safe area, as one JSON object.
+// Where a point of a stroke file in world units (version 2) lies on the page
+// now, as fractions of its width and height from the top left: "[fx,fy]", or
+// "null" while no camera shows it. Tests draw stored strokes through it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* drawguard_stroke_point(float x, float y) {
+  static std::string answer;
+  answer = "null";
+  if (!theGame || !theGame->world) return answer.c_str();
+  engine::World& world = *theGame->world;
+  const auto& screen = world.service<engine::Screen>();
+  engine::StrokeFile inWorldUnits;
+  if (auto pixel = inWorldUnits.toScreen({x, y}, world))
+    answer = fmt::format("[{:.5f},{:.5f}]", pixel->x / static_cast<float>(screen.width()),
+                         1.0f - pixel->y / static_cast<float>(screen.height()));
+  return answer.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* drawguard_status() {
   if (!theGame || !theGame->world) return "{}";
   engine::World& world = *theGame->world;

@@ -81,11 +81,19 @@ function solution(level) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Draws a stroke file's points (design pixels, origin top-left) on the page,
-// scaled to its viewport, at the file's pace: with one finger or the mouse.
+// Draws a stroke file's points on the page at the file's pace, with one
+// finger or the mouse. A file in world units (version 2) is placed through the
+// game's camera, as the game replays it; an older one holds design pixels
+// (origin top-left), scaled to the viewport.
 async function drawStroke(page, stroke, viewport, how) {
-  const at = ([x, y]) => [x / DESIGN_WIDTH * viewport.width, y / DESIGN_HEIGHT * viewport.height];
-  const points = stroke.points.map(at);
+  let points;
+  if (stroke.version === 2) {
+    const fractions = await page.evaluate((pts) => pts.map(([x, y]) =>
+      JSON.parse(Module.ccall("drawguard_stroke_point", "string", ["number", "number"], [x, y]))), stroke.points);
+    points = fractions.map(([fx, fy]) => [fx * viewport.width, fy * viewport.height]);
+  } else {
+    points = stroke.points.map(([x, y]) => [x / DESIGN_WIDTH * viewport.width, y / DESIGN_HEIGHT * viewport.height]);
+  }
   const interval = (stroke.interval || 0.04) * 1000;
   if (how === "touch") {
     await page.touchscreen.touchStart(...points[0]);
