@@ -3,9 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/attempt_outcome.h"
-#include "core/game_res.h"
 #include "core/stage_controller.h"
-#include "core/stored_settings.h"
 #include "core/user_data.h"
 #include "core/utils.h"
 #include "engine/physics/rigidbody.h"
@@ -13,7 +11,9 @@
 #include "engine/render/animator.h"
 #include "engine/store/settings.h"
 #include "hazards/player_controller.h"
-#include "sdk/services/game_helper.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/stored_settings.h"
+#include "sdk/device/game_helper.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_controller.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 namespace vexra::sdk {
 

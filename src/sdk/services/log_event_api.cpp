@@ -13,16 +13,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game_res.h"
-#include "core/player_prefs_util.h"
 #include "engine/net/url_encode.h"
 #include "engine/scene/world.h"
+#include "sdk/base/app_config.h"
+#include "sdk/base/device_identity.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/api_manager.h"
-#include "sdk/services/app_config.h"
-#include "sdk/services/game_helper.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/services/device_id.h"
 
 using vexra::sdk::AppConfig;
+using vexra::sdk::DeviceIdentity;
+using vexra::sdk::deviceUniqueIdentifier;
 using vexra::sdk::GameRes;
 using vexra::sdk::PlayerPrefsUtil;
 using vexra::sdk::SdkUtil;
@@ -165,9 +168,9 @@ LogEventApi& LogEventApi::Instance() {
 void LogEventApi::ResetInstance() { held().reset(); }
 
 void LogEventApi::logLogin() {
-  GameHelper* helper = GameHelper::Instance();
+  const DeviceIdentity* identity = DeviceIdentity::current();
   nlohmann::ordered_json body;
-  body["country"] = helper ? helper->countryCode : "";
+  body["country"] = identity ? identity->countryCode : "";
   const std::string text = bodyText(body);
   debugLine("logLogin:=" + text);
   LogEvent(MyEventLog::login, text);
@@ -227,14 +230,14 @@ void LogEventApi::LogAds(AdsTypeLog typeLog, const std::string& where) {
 }
 
 std::string LogEventApi::getbaseParam(MyEventLog eventlog) const {
-  GameHelper* helper = GameHelper::Instance();
+  const DeviceIdentity* identity = DeviceIdentity::current();
   std::string deviceId;
   std::string country;
-  if (helper) {
-    deviceId = helper->AdsIdentify.size() >= 3 ? helper->AdsIdentify : helper->deviceid;
-    country = helper->countryCode;
+  if (identity) {
+    deviceId = identity->AdsIdentify.size() >= 3 ? identity->AdsIdentify : identity->deviceid;
+    country = identity->countryCode;
   } else {
-    deviceId = GameHelper::deviceUniqueIdentifier();
+    deviceId = deviceUniqueIdentifier();
   }
   std::string url = ApiManager::urlLogEvent() + toString(eventlog) + "?";
   url += "gameid=" + std::to_string(AppConfig::gameID);

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/api_json.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/base_api.h"
-#include "sdk/services/sdk_util.h"
 
 namespace Myapi {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/event.h"
+#include "sdk/base/event.h"
 
 namespace vexra::sdk {
 
