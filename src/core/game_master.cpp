@@ -19,6 +19,8 @@
 
 DRAWGUARD_COMPONENT(GameMaster)
 
+IAttemptControl* IAttemptControl::current() { return GameMaster::Instance(); }
+
 using vexra::sdk::GameRes;
 
 void GameMaster::onCreate() {
@@ -82,13 +84,12 @@ void GameMaster::ActiveWin() {
   if (UIController* ui = UIController::Instance()) ui->startRoutine(ui->CoActiveWinUi());
 }
 
-void GameMaster::ActiveLose() {
+void GameMaster::ActiveLose(const char* cause) {
+  world().service<AttemptOutcome>().report(AttemptResult::Lose, cause, world().clock().time);
   Utils::setCountPlayerDie(Utils::CountPlayerDie() + 1);
   GameRes::endLevel();
   gameState = GameState::COMPLETE;
   isWin = false;
-  // The character reports how it was lost before it calls here; this is the fallback.
-  world().service<AttemptOutcome>().report(AttemptResult::Lose, "none", world().clock().time);
   if (UIController* ui = UIController::Instance()) ui->startRoutine(ui->CoActiveLoseUi());
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/attempt_control.h"
 #include "core/attempt_outcome.h"
-#include "core/game_master.h"
 #include "core/player_data.h"
 #include "core/stage_controller.h"
 #include "core/user_data.h"
@@ -58,7 +58,7 @@ void UIController::EndLoseWait() {
 
 engine::Routine UIController::CoFinishLose() {
   // An absent counter reads 0, so the first loss stores 1.
-  if (GameMaster* gm = GameMaster::Instance()) gm->setLoseCount(gm->loseCount() + 1);
+  if (IAttemptControl* attempt = IAttemptControl::current()) attempt->countLoss();
   else storedSettings(*this).setInt("loseCount", storedSettings(*this).getInt("loseCount", 0) + 1);
   engine::Image* shield = BlackShield.get();
   if (!shield) {
