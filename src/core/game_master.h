@@ -44,6 +44,7 @@ class GameMaster : public Singleton<GameMaster>, public IAttemptControl {
   engine::Routine ShowBanner();
   // The menu's next-stage offer: moves on to the next level as a win would
   // (level counter and shown number), without the win's coins, and loads it.
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   void WathAdsNextLevel();
 
   int loseCount() const;  // "loseCount", 0

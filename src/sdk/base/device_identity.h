@@ -21,7 +21,8 @@ struct DeviceIdentity {
   std::string deviceid;
   std::string countryCode;
   std::string languageCode;
-  std::string AdsIdentify;  // spelled as the analytics fields read it
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
+  std::string AdsIdentify;
 
   // The identity of the live device helper; null while there is none.
   static DeviceIdentity* current();

@@ -37,10 +37,12 @@
 #include "sdk/services/device_util_client.h"
 #include "sdk/services/update_game_controller.h"
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 enum class Type_vibreate {
   Vib_Max = 0,
   Vib_Error = 1,
   Vib_Success = 2,
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   Vib_Waring = 3,
   Vib_Light = 4,
   Vib_Medium = 5,

@@ -23,6 +23,7 @@
 
 namespace Myapi {
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 template <class T, class TObj>
 class SingleTonApi : public BaseApi {
  public:
