@@ -7,8 +7,8 @@
 
 #include "engine/scene/world.h"
 #include "fuzz_support.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/log_event_api.h"
-#include "sdk/services/sdk_util.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // next ("mem_game_will_promo"), the rest the list ("cf_my_game_promo").
 #include <string>
 
-#include "core/player_prefs_util.h"
 #include "engine/scene/world.h"
 #include "fuzz_support.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/fir_helper.h"
-#include "sdk/services/sdk_util.h"
 
 namespace {
 

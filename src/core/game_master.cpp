@@ -3,9 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/attempt_outcome.h"
-#include "core/game_res.h"
 #include "core/stage_controller.h"
-#include "core/stored_settings.h"
 #include "core/user_data.h"
 #include "core/utils.h"
 #include "engine/physics/rigidbody.h"
@@ -13,11 +11,15 @@
 #include "engine/render/animator.h"
 #include "engine/store/settings.h"
 #include "hazards/player_controller.h"
-#include "sdk/services/game_helper.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/stored_settings.h"
+#include "sdk/device/game_helper.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_controller.h"
 
 DRAWGUARD_COMPONENT(GameMaster)
+
+IAttemptControl* IAttemptControl::current() { return GameMaster::Instance(); }
 
 using vexra::sdk::GameRes;
 
@@ -82,13 +84,12 @@ void GameMaster::ActiveWin() {
   if (UIController* ui = UIController::Instance()) ui->startRoutine(ui->CoActiveWinUi());
 }
 
-void GameMaster::ActiveLose() {
+void GameMaster::ActiveLose(const char* cause) {
+  world().service<AttemptOutcome>().report(AttemptResult::Lose, cause, world().clock().time);
   Utils::setCountPlayerDie(Utils::CountPlayerDie() + 1);
   GameRes::endLevel();
   gameState = GameState::COMPLETE;
   isWin = false;
-  // The character reports how it was lost before it calls here; this is the fallback.
-  world().service<AttemptOutcome>().report(AttemptResult::Lose, "none", world().clock().time);
   if (UIController* ui = UIController::Instance()) ui->startRoutine(ui->CoActiveLoseUi());
 }
 

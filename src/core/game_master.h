@@ -1,6 +1,7 @@
 #pragma once
 // The game controller: owns the state of the attempt, places the camera by
 // the screen's aspect, runs the survival timer and the win and loss paths.
+#include "core/attempt_control.h"
 #include "core/face_states.h"
 #include "core/game_state.h"
 #include "core/singleton.h"
@@ -9,7 +10,7 @@
 #include "engine/time/routine.h"
 #include "engine/ui/rect_transform.h"
 
-class GameMaster : public Singleton<GameMaster> {
+class GameMaster : public Singleton<GameMaster>, public IAttemptControl {
  public:
   GameState gameState = GameState::MENU;
   float timer = 0;  // seconds spent in ACTION this attempt
@@ -29,13 +30,21 @@ class GameMaster : public Singleton<GameMaster> {
   void CheckWin();
   void ActiveStart();
   void ActiveWin();
-  void ActiveLose();
+  // Everything a loss does, and the one place it is recorded: `cause` is what
+  // the character reports ("attack", "tilt", "fall", "trigger").
+  void ActiveLose(const char* cause = "none");
+
+  // IAttemptControl: the character and the screens report here.
+  bool inAction() const override { return gameState == GameState::ACTION; }
+  void characterLost(const char* cause) override { ActiveLose(cause); }
+  void countLoss() override { setLoseCount(loseCount() + 1); }
   void ShowbannerAndroidOnTop();
   void ShowBanneriOSOnTop();
   void InitAds() { ShowbannerAndroidOnTop(); }
   engine::Routine ShowBanner();
   // The menu's next-stage offer: moves on to the next level as a win would
   // (level counter and shown number), without the win's coins, and loads it.
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   void WathAdsNextLevel();
 
   int loseCount() const;  // "loseCount", 0

@@ -1,8 +1,8 @@
 #include "core/player_data.h"
 
-#include "core/game_res.h"
-#include "core/stored_settings.h"
 #include "engine/assets/fields.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/stored_settings.h"
 
 void PlayerData::fields(engine::Fields& f) { f("firstCoin", firstCoin); }
 

@@ -4,8 +4,8 @@
 // once. Each stored property `x` reads with x() and writes with setX().
 #include <string>
 
-#include "core/event.h"
 #include "core/singleton.h"
+#include "sdk/base/event.h"
 
 class PlayerData : public Singleton<PlayerData> {
  public:

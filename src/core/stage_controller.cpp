@@ -5,11 +5,11 @@
 
 #include "engine/assets/scene_builder.h"
 
-#include "core/game_res.h"
 #include "core/hazard_interfaces.h"
 #include "core/user_data.h"
 #include "engine/input/input.h"
 #include "engine/scene/random.h"
+#include "sdk/base/game_res.h"
 
 DRAWGUARD_COMPONENT(StageController)
 

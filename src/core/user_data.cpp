@@ -1,6 +1,6 @@
 #include "core/user_data.h"
 
-#include "core/stored_settings.h"
+#include "sdk/base/stored_settings.h"
 
 int UserData::read(const char* key, int fallback) const {
   return storedSettings(*this).getInt(key, fallback);

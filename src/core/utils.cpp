@@ -1,6 +1,6 @@
 #include "core/utils.h"
 
-#include "core/stored_settings.h"
+#include "sdk/base/stored_settings.h"
 
 int Utils::CountPlayerDie() { return storedSettings().getInt("CountPlayerDie", 1); }
 

@@ -37,6 +37,7 @@ class DrawController : public Singleton<DrawController> {
   std::shared_ptr<engine::PhysicMaterial> drawPhysicMat;
 
   // ---- input state
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   bool isShoping = false;  // the shop is open: all drawing input is suspended
   engine::RaycastHit hit;  // the latest pointer ray's result
   engine::Ray ray;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/fields.h"
+#include "engine/store/atomic_file.h"
 
 namespace editor {
 
@@ -91,21 +92,15 @@ std::string LevelDocument::text() const { return doc_.dump(1) + "\n"; }
 bool LevelDocument::save(const std::filesystem::path& path, std::string& error) const {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".saving";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text();
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp.string();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
+  engine::AtomicWriteOptions options;
+  options.temporarySuffix = ".saving";
+  const engine::AtomicWriteResult result = engine::writeFileAtomically(path, text(), options);
+  if (result.failed == engine::AtomicWriteResult::Step::Write) {
+    error = "cannot write " + path.string() + options.temporarySuffix;
+    return false;
   }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot write " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
+  if (!result) {
+    error = "cannot write " + path.string() + ": " + result.message();
     return false;
   }
   return true;

@@ -1,8 +1,8 @@
 #include "hazards/level_background.h"
 
-#include "core/game_res.h"
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
+#include "sdk/base/game_res.h"
 
 int BackGround::pictureFor(int level, int count) {
   if (count <= 0) return -1;

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "core/attempt_outcome.h"
-#include "core/game_master.h"
+#include "core/attempt_control.h"
 #include "core/player_data.h"
 #include "core/stage_controller.h"
 #include "engine/render/mesh_renderer.h"
@@ -27,8 +26,8 @@ bool leansOver(float rollDegrees) {
 }
 
 bool inAction() {
-  GameMaster* master = GameMaster::Instance();
-  return master && master->gameState == GameState::ACTION;
+  IAttemptControl* attempt = IAttemptControl::current();
+  return attempt && attempt->inAction();
 }
 
 void setActive(const engine::Ref<engine::Object>& o, bool active) {
@@ -156,6 +155,5 @@ void PlayerController::SetVolumeTrigger(bool trigger) {
 }
 
 void PlayerController::ReportLoss(const char* cause) {
-  world().service<AttemptOutcome>().report(AttemptResult::Lose, cause, world().clock().time);
-  if (GameMaster* master = GameMaster::Instance()) master->ActiveLose();
+  if (IAttemptControl* attempt = IAttemptControl::current()) attempt->characterLost(cause);
 }

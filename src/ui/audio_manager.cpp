@@ -1,6 +1,6 @@
 #include "ui/audio_manager.h"
 
-#include "core/stored_settings.h"
+#include "sdk/base/stored_settings.h"
 
 DRAWGUARD_COMPONENT(AudioManager)
 

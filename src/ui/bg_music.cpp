@@ -1,8 +1,8 @@
 #include "ui/bg_music.h"
 
-#include "core/stored_settings.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "sdk/base/stored_settings.h"
 
 DRAWGUARD_COMPONENT(BgMusic)
 

@@ -7,10 +7,10 @@
 
 #include "core/game_master.h"
 #include "core/stage_controller.h"
-#include "core/stored_settings.h"
 #include "core/user_data.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button_actions.h"
+#include "sdk/base/stored_settings.h"
 
 DRAWGUARD_COMPONENT(GamePlayUI)
 DRAWGUARD_UI_METHOD(GamePlayUI, HomeButton)

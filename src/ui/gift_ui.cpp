@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/stored_settings.h"
 #include "engine/ui/button_actions.h"
+#include "sdk/base/stored_settings.h"
 #include "ui/audio_manager.h"
 
 DRAWGUARD_COMPONENT(GiftUI)

@@ -1,11 +1,11 @@
 #include "ui/main_ui.h"
 
 #include "core/game_master.h"
-#include "core/game_res.h"
-#include "core/stored_settings.h"
 #include "core/user_data.h"
 #include "core/utils.h"
-#include "sdk/services/game_helper.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/stored_settings.h"
+#include "sdk/device/game_helper.h"
 #include "ui/ui_controller.h"
 
 DRAWGUARD_COMPONENT(MainUI)

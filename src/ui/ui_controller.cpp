@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "core/attempt_control.h"
 #include "core/attempt_outcome.h"
-#include "core/game_master.h"
-#include "core/game_res.h"
 #include "core/player_data.h"
 #include "core/stage_controller.h"
-#include "core/stored_settings.h"
 #include "core/user_data.h"
 #include "draw/draw_controller.h"
 #include "engine/render/particle_effect.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button_actions.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/stored_settings.h"
 #include "ui/lose_ui.h"
 #include "ui/loss_wording.h"
 #include "ui/tutorial_ui.h"
@@ -58,7 +58,7 @@ void UIController::EndLoseWait() {
 
 engine::Routine UIController::CoFinishLose() {
   // An absent counter reads 0, so the first loss stores 1.
-  if (GameMaster* gm = GameMaster::Instance()) gm->setLoseCount(gm->loseCount() + 1);
+  if (IAttemptControl* attempt = IAttemptControl::current()) attempt->countLoss();
   else storedSettings(*this).setInt("loseCount", storedSettings(*this).getInt("loseCount", 0) + 1);
   engine::Image* shield = BlackShield.get();
   if (!shield) {

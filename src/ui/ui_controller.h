@@ -19,6 +19,7 @@ class UIController : public Singleton<UIController> {
  public:
   engine::Ref<engine::Object> WinUi, LoseUi, MenuUi, GameUi, SettingUi, ShopUi;
   engine::Ref<engine::Object> Shop3D;         // the shop's preview stage
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   engine::Ref<engine::Object> ConfetiEffect;  // shown (and its particles played) at a win
   std::vector<engine::Ref<engine::RectTransform>> topObj;  // panels SetupUiBanner fits
   engine::Ref<engine::Image> BlackShield;     // full-screen, faded to opaque at a loss

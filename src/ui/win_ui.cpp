@@ -1,10 +1,10 @@
 #include "ui/win_ui.h"
 
-#include "core/game_res.h"
 #include "core/player_data.h"
 #include "core/user_data.h"
 #include "engine/store/settings.h"
 #include "engine/ui/button_actions.h"
+#include "sdk/base/game_res.h"
 #include "ui/money_fx.h"
 
 DRAWGUARD_COMPONENT(WinUI)

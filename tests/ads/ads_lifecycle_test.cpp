@@ -3,7 +3,7 @@
 // messages, and the rewarded waiting overlay.
 #include "ads/ads_test_world.h"
 #include "sdk/ads/loading_ads_ctr.h"
-#include "sdk/services/game_helper.h"
+#include "sdk/device/game_helper.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "sdk/ads/ads_device.h"
 #include "sdk/ads/ads_helper.h"
 #include "sdk/ads/my_ads_helper_bridge.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/sdk_test_world.h"
 
 namespace ads_test {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/object_pooling.h"
-#include "core/player_prefs_util.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
+#include "sdk/base/player_prefs_util.h"
 #include "support/temp_dir.h"
 
 class CoreTestWorld : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/event.h"
+#include "sdk/base/event.h"
 
 namespace {
 

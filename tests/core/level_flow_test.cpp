@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "core/game_master.h"
-#include "core/game_res.h"
 #include "core/stage_controller.h"
 #include "core/utils.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "sdk/base/game_res.h"
 #include "tests/core/core_test_world.h"
 
 namespace {

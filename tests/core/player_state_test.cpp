@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
-#include "core/game_res.h"
 #include "core/player_data.h"
-#include "core/player_prefs_util.h"
 #include "core/user_data.h"
 #include "core/utils.h"
 #include "core_test_world.h"
-#include "sdk/services/game_helper.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/device/game_helper.h"
 
 namespace {
 

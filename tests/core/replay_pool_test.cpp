@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "core/game_res.h"
 #include "core/level.h"
 #include "core/stage_controller.h"
+#include "sdk/base/game_res.h"
 #include "tests/ui/game_scene_world.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/world.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 namespace {
 

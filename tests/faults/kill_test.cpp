@@ -11,12 +11,12 @@
 #include <climits>
 #include <set>
 
-#include "core/game_res.h"
 #include "fault_support.h"
+#include "sdk/base/game_res.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/log_event_api.h"
-#include "ui/shop/shop_ui.h"
 #include "support/temp_dir.h"
+#include "ui/shop/shop_ui.h"
 
 extern char** environ;
 

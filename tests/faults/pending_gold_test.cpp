@@ -2,8 +2,8 @@
 // window must not lose it: the next start applies it, once.
 #include <gtest/gtest.h>
 
-#include "core/game_res.h"
 #include "fault_support.h"
+#include "sdk/base/game_res.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/log_event_api.h"
 #include "support/temp_dir.h"

@@ -7,10 +7,10 @@
 
 #include "engine/platform/analytics.h"
 #include "engine/scene/object.h"
+#include "sdk/device/game_helper.h"
 #include "sdk/services/adjust_helper.h"
 #include "sdk/services/analytic_common_param.h"
 #include "sdk/services/fb_helper.h"
-#include "sdk/services/game_helper.h"
 #include "sdk_test_world.h"
 
 namespace {
@@ -33,7 +33,7 @@ class FirHelperTest : public sdk_test::SdkTestWorld {
   FIRhelper* makeFir() {
     engine::Object* root = world.createObject("Sdk");
     helper = root->addComponent<GameHelper>();
-    helper->AdsIdentify = "known";  // no device questions in these tests
+    helper->identity.AdsIdentify = "known";  // no device questions in these tests
     return root->addComponent<FIRhelper>();
   }
   std::string pkg(const std::shared_ptr<vexra::sdk::PromoGameOb>& p) { return p ? p->pkg : "<none>"; }

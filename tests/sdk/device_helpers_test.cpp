@@ -1,7 +1,7 @@
 // The device and store helpers: GameHelper's start-up (device id, language,
 // country and advertising id, with the plugin-thread hand-off), vibration,
 // links, sharing and review; SdkUtil's formats; CountryCodeUtil; FileHandler.
-#include "sdk/services/game_helper.h"
+#include "sdk/device/game_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -89,25 +89,25 @@ TEST_F(GameHelperTest, StartUpLanguageRules) {
     if (c.storedCountry) s.setString("mem_countryCode", c.storedCountry);
 
     GameHelper* helper = caseWorld.createObject("GameHelper")->addComponent<GameHelper>();
-    EXPECT_EQ(helper->languageCode, c.language);
+    EXPECT_EQ(helper->identity.languageCode, c.language);
     EXPECT_EQ(s.getString("mem_languageCode", "<absent>"), c.storedAfter);
     EXPECT_EQ(caseLog.contains("mysdk: getLanguageCode="), c.asksDevice);
-    EXPECT_EQ(helper->deviceid.size(), 36u);
+    EXPECT_EQ(helper->identity.deviceid.size(), 36u);
   }
 }
 
 TEST_F(GameHelperTest, CountryFromThePluginThreadIsHandledOnTheMainThread) {
   world.createObject("AdsHelper")->addComponent<AdsHelper>();
   GameHelper* helper = makeHelper();
-  EXPECT_EQ(helper->languageCode, "default") << "en from the device, no country yet";
+  EXPECT_EQ(helper->identity.languageCode, "default") << "en from the device, no country yet";
   EXPECT_EQ(log.count("mysdk: mutil lang initRes 0"), 1) << "the string table is loaded at creation";
   frame();  // first frame: region selection, then the two questions
   EXPECT_TRUE(log.contains("ads helper cf ads="));
   EXPECT_TRUE(log.contains("mysdk: DeviceUtilClient 2"));
-  EXPECT_EQ(helper->countryCode, "") << "nothing is set before the dispatcher runs the answer";
+  EXPECT_EQ(helper->identity.countryCode, "") << "nothing is set before the dispatcher runs the answer";
 
-  ASSERT_TRUE(pumpUntil([&] { return helper->countryCode == "gb" && !helper->AdsIdentify.empty(); }));
-  EXPECT_EQ(helper->languageCode, "cy") << "gb's first culture";
+  ASSERT_TRUE(pumpUntil([&] { return helper->identity.countryCode == "gb" && !helper->identity.AdsIdentify.empty(); }));
+  EXPECT_EQ(helper->identity.languageCode, "cy") << "gb's first culture";
   EXPECT_EQ(stored("mem_countryCode"), "gb");
   EXPECT_EQ(stored("mem_languageCode"), "cy");
   EXPECT_TRUE(log.contains("mysdk: countryCode=gb"));
@@ -115,8 +115,8 @@ TEST_F(GameHelperTest, CountryFromThePluginThreadIsHandledOnTheMainThread) {
   EXPECT_TRUE(log.contains("mysdk: HandleGetCountryCode after languageCode=cy"));
   EXPECT_EQ(log.count("mysdk: ads helper cf ads=gb"), 1) << "the region is selected again";
   EXPECT_EQ(log.count("mysdk: ads helper cf2 ads=default"), 2) << "gb has no configuration of its own";
-  EXPECT_EQ(stored("key_ads_identify"), helper->AdsIdentify);
-  EXPECT_TRUE(log.contains("mysdk: AdsIdentify=" + helper->AdsIdentify));
+  EXPECT_EQ(stored("key_ads_identify"), helper->identity.AdsIdentify);
+  EXPECT_TRUE(log.contains("mysdk: AdsIdentify=" + helper->identity.AdsIdentify));
   EXPECT_EQ(log.count("mysdk: mutil lang reInitRes 0"), 1) << "and reloaded for the arrived country";
 }
 
@@ -124,8 +124,8 @@ TEST_F(GameHelperTest, ADerivedEnglishIsSetButNotStored) {
   FakeDeviceUtil device("", "CA");
   GameHelper* helper = makeHelper();
   frame();
-  ASSERT_TRUE(pumpUntil([&] { return helper->countryCode == "ca"; })) << "lower-cased on arrival";
-  EXPECT_EQ(helper->languageCode, "en");
+  ASSERT_TRUE(pumpUntil([&] { return helper->identity.countryCode == "ca"; })) << "lower-cased on arrival";
+  EXPECT_EQ(helper->identity.languageCode, "en");
   EXPECT_EQ(stored("mem_languageCode"), "") << "the device's empty answer stays stored";
 }
 
@@ -136,7 +136,7 @@ TEST_F(GameHelperTest, KnownValuesSkipTheQuestionsAndAnAllZeroIdCountsAsNone) {
   GameHelper* helper = makeHelper();
   frame();
   EXPECT_FALSE(log.contains("mysdk: DeviceUtilClient 1")) << "nothing to ask";
-  EXPECT_EQ(helper->AdsIdentify, "abc-id");
+  EXPECT_EQ(helper->identity.AdsIdentify, "abc-id");
 
   // The next start with an all-zero id asks for a new one.
   world.destroy(&helper->object());
@@ -144,9 +144,9 @@ TEST_F(GameHelperTest, KnownValuesSkipTheQuestionsAndAnAllZeroIdCountsAsNone) {
   settings().setString("key_ads_identify", "00000000-0000-0000-0000-000000000000");
   FakeDeviceUtil device("vi", "vn");
   helper = makeHelper();
-  EXPECT_EQ(helper->AdsIdentify, "");
+  EXPECT_EQ(helper->identity.AdsIdentify, "");
   frame();
-  ASSERT_TRUE(pumpUntil([&] { return !helper->AdsIdentify.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !helper->identity.AdsIdentify.empty(); }));
   EXPECT_EQ(stored("key_ads_identify"), "fake-ads-id");
 }
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_res.h"
 #include "engine/platform/image_loader.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
+#include "sdk/base/game_res.h"
 #include "sdk/services/adjust_helper.h"
 #include "sdk/services/analytic_common_param.h"
 #include "sdk/services/fb_helper.h"

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "core/player_prefs_util.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 #include "net/http_test_server.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/log_event_api.h"
-#include "sdk/services/sdk_util.h"
 #include "support/temp_dir.h"
 
 namespace sdk_test {

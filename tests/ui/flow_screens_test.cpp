@@ -3,9 +3,7 @@
 // sequences, settings toggles, the tutorial overlay and the shop entry.
 #include <gtest/gtest.h>
 
-#include "ui/bg_music.h"
 #include "core/game_master.h"
-#include "core/game_res.h"
 #include "core/stage_controller.h"
 #include "draw/draw_controller.h"
 #include "engine/audio/audio_source.h"
@@ -13,7 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/base/game_res.h"
 #include "tests/ui/game_scene_world.h"
+#include "ui/bg_music.h"
 #include "ui/game_play_ui.h"
 #include "ui/main_ui.h"
 #include "ui/setting_ui.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/object_pooling.h"
-#include "core/player_prefs_util.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 #include "engine/ui/rect_transform.h"
+#include "sdk/base/player_prefs_util.h"
 #include "support/temp_dir.h"
 #include "ui/main_ui.h"
 #include "ui/tutorial_ui.h"

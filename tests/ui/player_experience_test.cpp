@@ -10,7 +10,6 @@
 
 #include "core/attempt_outcome.h"
 #include "core/game_master.h"
-#include "core/game_res.h"
 #include "core/stage_controller.h"
 #include "core/tutorial.h"
 #include "engine/platform/screen.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "hazards/player_controller.h"
 #include "sdk/ads/ads_helper.h"
+#include "sdk/base/game_res.h"
 #include "tests/ui/game_scene_world.h"
 #include "ui/game_play_ui.h"
 #include "ui/lose_ui.h"

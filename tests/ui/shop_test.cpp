@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_res.h"
 #include "core/stage_controller.h"
 #include "draw/draw_controller.h"
 #include "engine/platform/screen.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "hazards/player_controller.h"
+#include "sdk/base/game_res.h"
 #include "tests/ui/game_scene_world.h"
 #include "ui/shop/item_shop.h"
 #include "ui/shop/player_shop.h"

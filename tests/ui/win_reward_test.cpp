@@ -2,13 +2,13 @@
 // effect and the gift panel's progress over consecutive visits.
 #include <gtest/gtest.h>
 
-#include "core/game_res.h"
 #include "core/player_data.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/base/game_res.h"
 #include "tests/ui/game_scene_world.h"
 #include "ui/audio_manager.h"
 #include "ui/coin_ui.h"

@@ -4,6 +4,7 @@
 // least 10 characters, else they are served as interstitial requests.
 #include "sdk/ads/ads_disabled.h"
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 class AdsAdmod : public AdsDisabled {
  public:
   AdsAdmod() : AdsDisabled("adsmob", "admode", {.splash = Splash::Fallback}) {}

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "core/player_prefs_util.h"
 #include "engine/scene/world.h"
 #include "sdk/ads/ads_device.h"
 #include "sdk/ads/ads_text.h"
-#include "sdk/services/log_lines.h"
+#include "sdk/base/log_lines.h"
+#include "sdk/base/player_prefs_util.h"
 
 using vexra::sdk::plainLine;
 using vexra::sdk::printable;

@@ -1,6 +1,6 @@
 #include "sdk/ads/ads_disabled.h"
 
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 using vexra::sdk::SdkUtil;
 

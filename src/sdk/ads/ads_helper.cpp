@@ -5,17 +5,19 @@
 
 #include <ctime>
 
-#include "core/game_res.h"
-#include "core/player_prefs_util.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "sdk/ads/app_open_gate.h"
 #include "sdk/ads/loading_ads_ctr.h"
+#include "sdk/base/device_identity.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/fir_helper.h"
-#include "sdk/services/game_helper.h"
-#include "sdk/services/sdk_util.h"
 
+using vexra::sdk::DeviceIdentity;
 using vexra::sdk::FIRhelper;
 using vexra::sdk::GameRes;
 using vexra::sdk::PlayerPrefsUtil;
@@ -34,6 +36,12 @@ LocalDate today() {
   localtime_r(&seconds, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+// The live controller selects its region again whenever the device's country
+// may have changed.
+[[maybe_unused]] const auto regionSubscription = DeviceIdentity::regionChanged().add([] {
+  if (AdsHelper* ads = AdsHelper::Instance()) ads->configWithRegion();
+});
 
 }  // namespace
 
@@ -107,7 +115,7 @@ void AdsHelper::onStart() {
 
 engine::Routine AdsHelper::startUp() {
   co_await engine::WaitSeconds{1};
-  if (GameHelper* helper = GameHelper::Instance()) helper->loadAppOpenAdFull();
+  if (DeviceIdentity::current()) AppOpenGate::loadAppOpenAdFull();  // only with a device helper
   if (isFullLoadStart) loadFull4ThisTurn(false, GameRes::Level() + 2, false, nullptr);
   if (isGiftLoadStart) loadGift4ThisTurn(nullptr);
 }
@@ -115,8 +123,8 @@ engine::Routine AdsHelper::startUp() {
 // ---------------------------------------------------------------- region
 
 void AdsHelper::configWithRegion() {
-  GameHelper* helper = GameHelper::Instance();
-  const std::string country = helper ? helper->countryCode : "";
+  const DeviceIdentity* identity = DeviceIdentity::current();
+  const std::string country = identity ? identity->countryCode : "";
   SdkUtil::logd("ads helper cf ads=" + country);
   auto it = adsConfigAllRegion.find(country);
   if (it != adsConfigAllRegion.end()) {

@@ -79,6 +79,7 @@ class AdsHelper : public engine::Component {
   std::string AdmobAppID4Android, AdmobAppID4iOS, OpenAdIdAndroid, OpenAdIdiOS;
   int typeShowiOS = 0, OpenAdshowAt = 0, OpenAdshowFirst = 0, OpenAddeltaTime = 0;
   App_Open_ad_Orien OpenAdOrientation = App_Open_ad_Orien::Orien_Portraid;
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   bool isMultidexApp = false, iSCommentAndroidSupport = false;
   std::string gradleVersion = "3.4.3", AdsVersion, AdsIdentifierVersion;
   engine::Ref<engine::Object> adsEditor, fullEditor, giftEditor;
@@ -125,6 +126,7 @@ class AdsHelper : public engine::Component {
   int stateMybanner = 0;  // -1 once a network banner loaded or showed
   AdList listStepShowNative;
   AdRect posNative;
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   bool isShowNatie = false;
   int idxNative = 0;
 

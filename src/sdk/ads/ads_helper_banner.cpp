@@ -1,5 +1,4 @@
 // Banner waterfall and refresh loop, native ads and the house banner.
-#include "core/player_prefs_util.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -8,10 +7,11 @@
 #include "sdk/ads/ads_device.h"
 #include "sdk/ads/ads_helper.h"
 #include "sdk/ads/ads_text.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
+#include "sdk/services/device_services.h"
 #include "sdk/services/fir_helper.h"
-#include "sdk/services/game_helper.h"
 #include "sdk/services/image_loader.h"
-#include "sdk/services/sdk_util.h"
 
 using vexra::sdk::FIRhelper;
 using vexra::sdk::PlayerPrefsUtil;
@@ -195,7 +195,7 @@ void AdsHelper::showMyBanner(engine::Button* mybanner) {
   engine::Ref<AdsHelper> self = this;
   mybanner->addListener([self] {
     AdsHelper* helper = self.get();
-    GameHelper* device = GameHelper::Instance();
+    vexra::sdk::DeviceServices* device = vexra::sdk::DeviceServices::current();
     if (helper && device) device->gotoLink(helper->actionBanner);
   });
   mybanner->interactable = false;

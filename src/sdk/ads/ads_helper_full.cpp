@@ -1,12 +1,12 @@
 // The interstitial path (and app-open requests passed to it): gates, the
 // load waterfall, the show waterfall and the substitute end of a show.
-#include "core/player_prefs_util.h"
 #include "sdk/ads/ads_helper.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/adjust_helper.h"
 #include "sdk/services/analytic_common_param.h"
 #include "sdk/services/fir_helper.h"
 #include "sdk/services/log_event_api.h"
-#include "sdk/services/sdk_util.h"
 
 using vexra::sdk::AdjustEventName;
 using vexra::sdk::AdjustHelper;

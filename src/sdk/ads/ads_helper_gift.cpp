@@ -1,14 +1,14 @@
 // The rewarded path: gates, the load waterfall, the show waterfall, the
 // substitute end of a show, and the resume-recovery check of both
 // full-screen formats.
-#include "core/player_prefs_util.h"
-#include "sdk/ads/ads_helper.h"
 #include "sdk/ads/ads_disabled.h"
+#include "sdk/ads/ads_helper.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/adjust_helper.h"
 #include "sdk/services/analytic_common_param.h"
 #include "sdk/services/fir_helper.h"
 #include "sdk/services/log_event_api.h"
-#include "sdk/services/sdk_util.h"
 
 using vexra::sdk::AdjustEventName;
 using vexra::sdk::AdjustHelper;

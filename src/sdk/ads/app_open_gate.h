@@ -20,4 +20,11 @@ struct AppOpenGate {
   // value sends them through the controller; the default is the live
   // controller's typeShowAnd (0 without one).
   static int openAdType();
+
+  // App-open ads, when the gate is open: the preload goes to the ads
+  // controller when it is the one to show them (openAdType() not 0); the show
+  // goes to the controller or, with type 0, to the native plugin. Each logs
+  // the gate first.
+  static void loadAppOpenAdFull();
+  static void showAppOpenAd();
 };

@@ -7,7 +7,7 @@
 #include "engine/scene/world.h"
 #include "sdk/ads/ads_helper.h"
 #include "sdk/ads/app_open_gate.h"
-#include "sdk/services/log_lines.h"
+#include "sdk/base/log_lines.h"
 
 using vexra::sdk::plainLine;
 using vexra::sdk::printable;

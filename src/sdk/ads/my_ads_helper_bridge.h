@@ -31,6 +31,7 @@ class MyAdsHelperBridge : public engine::Component {
   void onMessage(std::string_view method, std::string_view arg) override;
 
   void showOpenAds(std::string_view msg);
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   void requestIDFACallBack(std::string_view msg);
   void gameIsResignActive(std::string_view msg);
   void gameIsBecomeActive(std::string_view msg);

@@ -1,7 +1,7 @@
 #include "sdk/services/analytic_common_param.h"
 
-#include "core/player_prefs_util.h"
 #include "engine/assets/component_registry.h"
+#include "sdk/base/player_prefs_util.h"
 
 namespace vexra::sdk {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 using vexra::sdk::SdkUtil;
 

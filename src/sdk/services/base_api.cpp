@@ -1,7 +1,7 @@
 #include "sdk/services/base_api.h"
 
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/api_manager.h"
-#include "sdk/services/sdk_util.h"
 
 using vexra::sdk::SdkUtil;
 

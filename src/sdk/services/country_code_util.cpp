@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "sdk/services/sdk_util.h"
-#include "sdk/services/text_case.h"
+#include "sdk/base/sdk_util.h"
+#include "sdk/base/text_case.h"
 
 namespace vexra::sdk {
 

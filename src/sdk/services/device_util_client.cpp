@@ -1,6 +1,6 @@
 #include "sdk/services/device_util_client.h"
 
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 using vexra::sdk::SdkUtil;
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "core/event.h"
 #include "engine/platform/native_bridge.h"
+#include "sdk/base/event.h"
 
 namespace vexra::plugin::Android {
 

@@ -5,33 +5,18 @@
 #include <iterator>
 #include <system_error>
 
-#include "sdk/services/sdk_util.h"
+#include "engine/store/atomic_file.h"
+#include "sdk/base/sdk_util.h"
 
 namespace vexra::sdk {
 
 bool FileHandler::writeBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
   SdkUtil::logd("writeBytes path=" + path);
-  const std::filesystem::path file(path);
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      SdkUtil::logE("writeBytes failed path=" + path);
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    SdkUtil::logE("writeBytes failed path=" + path + " err=" + ec.message());
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  const engine::AtomicWriteResult result = engine::writeFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  if (result.failed == engine::AtomicWriteResult::Step::Write) SdkUtil::logE("writeBytes failed path=" + path);
+  else if (!result) SdkUtil::logE("writeBytes failed path=" + path + " err=" + result.message());
+  return static_cast<bool>(result);
 }
 
 std::vector<std::uint8_t> FileHandler::readBytes(const std::string& path) {

@@ -4,16 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/player_prefs_util.h"
 #include "engine/assets/bounded_read.h"
 #include "engine/assets/component_registry.h"
 #include "engine/platform/analytics.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "sdk/services/app_config.h"
+#include "sdk/base/app_config.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
+#include "sdk/services/device_services.h"
 #include "sdk/services/fb_helper.h"
-#include "sdk/services/game_helper.h"
-#include "sdk/services/sdk_util.h"
 #include "sdk/services/update_game_controller.h"
 
 namespace vexra::sdk {
@@ -165,7 +165,7 @@ void FIRhelper::onClickPromoGame() {
   gamePromoCurr.reset();
   logEvent("click_promo");
   getGamePromo();
-  GameHelper* helper = GameHelper::Instance();
+  DeviceServices* helper = DeviceServices::current();
   if (!helper) {
     SdkUtil::logE("onClickPromoGame: no GameHelper to open the game");
     return;
@@ -220,8 +220,8 @@ void FIRhelper::checkUpdate() {
   const std::string gameid = prefs.getString("update_gameid", "");
   const std::string link = prefs.getString("update_link", "");
   if (gameid.size() <= 3 && link.size() < 11) return;
-  GameHelper* helper = GameHelper::Instance();
-  UpdateGameController* prompt = helper ? helper->updateGameController.get() : nullptr;
+  DeviceServices* helper = DeviceServices::current();
+  UpdateGameController* prompt = helper ? helper->updatePrompt() : nullptr;
   if (prompt) {
     prompt->showUpdate(ver, status, gameid, link, prefs.getString("update_title", ""),
                        prefs.getString("update_des", ""));

@@ -42,6 +42,7 @@ struct QueueLogFir {
   std::string vaString;
 };
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 class FIRhelper : public engine::Component {
  public:
   static constexpr std::int64_t kClickExclusionMs = 86400000;  // one day

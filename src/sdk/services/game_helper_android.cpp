@@ -2,7 +2,7 @@
 
 #include "engine/platform/native_bridge.h"
 #include "engine/scene/world.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 using vexra::sdk::SdkUtil;
 

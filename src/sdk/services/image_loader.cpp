@@ -9,10 +9,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
+#include "sdk/base/log_lines.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/cache_names.h"
 #include "sdk/services/file_handler.h"
-#include "sdk/services/sdk_util.h"
-#include "sdk/services/log_lines.h"
 
 namespace vexra::sdk {
 

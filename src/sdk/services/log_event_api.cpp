@@ -1,28 +1,27 @@
 #include "sdk/services/log_event_api.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "core/game_res.h"
-#include "core/player_prefs_util.h"
 #include "engine/net/url_encode.h"
 #include "engine/scene/world.h"
+#include "engine/store/atomic_file.h"
+#include "sdk/base/app_config.h"
+#include "sdk/base/device_identity.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/api_manager.h"
-#include "sdk/services/app_config.h"
-#include "sdk/services/game_helper.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/services/device_id.h"
 
 using vexra::sdk::AppConfig;
+using vexra::sdk::DeviceIdentity;
+using vexra::sdk::deviceUniqueIdentifier;
 using vexra::sdk::GameRes;
 using vexra::sdk::PlayerPrefsUtil;
 using vexra::sdk::SdkUtil;
@@ -59,19 +58,6 @@ bool parseWhole(std::string_view text, Int& out) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -165,9 +151,9 @@ LogEventApi& LogEventApi::Instance() {
 void LogEventApi::ResetInstance() { held().reset(); }
 
 void LogEventApi::logLogin() {
-  GameHelper* helper = GameHelper::Instance();
+  const DeviceIdentity* identity = DeviceIdentity::current();
   nlohmann::ordered_json body;
-  body["country"] = helper ? helper->countryCode : "";
+  body["country"] = identity ? identity->countryCode : "";
   const std::string text = bodyText(body);
   debugLine("logLogin:=" + text);
   LogEvent(MyEventLog::login, text);
@@ -227,14 +213,14 @@ void LogEventApi::LogAds(AdsTypeLog typeLog, const std::string& where) {
 }
 
 std::string LogEventApi::getbaseParam(MyEventLog eventlog) const {
-  GameHelper* helper = GameHelper::Instance();
+  const DeviceIdentity* identity = DeviceIdentity::current();
   std::string deviceId;
   std::string country;
-  if (helper) {
-    deviceId = helper->AdsIdentify.size() >= 3 ? helper->AdsIdentify : helper->deviceid;
-    country = helper->countryCode;
+  if (identity) {
+    deviceId = identity->AdsIdentify.size() >= 3 ? identity->AdsIdentify : identity->deviceid;
+    country = identity->countryCode;
   } else {
-    deviceId = GameHelper::deviceUniqueIdentifier();
+    deviceId = deviceUniqueIdentifier();
   }
   std::string url = ApiManager::urlLogEvent() + toString(eventlog) + "?";
   url += "gameid=" + std::to_string(AppConfig::gameID);
@@ -447,24 +433,15 @@ void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
-  const std::string file = filePath().string();
-  const std::string temporary = file + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    SdkUtil::logE("log.dat not written: " + std::string(std::strerror(errno)));
-    return;
-  }
-  // No fsync: it cost the frame 10 to 20 ms. A killed process loses nothing
-  // without it (the system holds the written pages), and the rename keeps
-  // the file whole; a power cut may lose the last writes, as the settings
-  // store's commits may.
-  const bool written = writeAll(fd, text);
-  const int savedErrno = errno;
-  ::close(fd);
-  if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-    SdkUtil::logE("log.dat not written: " + std::string(std::strerror(written ? errno : savedErrno)));
-    ::unlink(temporary.c_str());
-  }
+  // Not durable: a sync cost the frame 10 to 20 ms. A killed process loses
+  // nothing without it (the system holds the written pages), and the rename
+  // keeps the file whole; a power cut may lose the last writes, as the
+  // settings store's commits may.
+  engine::AtomicWriteOptions options;
+  options.durable = false;
+  options.mode = 0600;
+  const engine::AtomicWriteResult result = engine::writeFileAtomically(filePath(), text, options);
+  if (!result) SdkUtil::logE("log.dat not written: " + result.message());
 }
 
 void LogEventApi::readLog() {

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "core/game_res.h"
-#include "core/player_prefs_util.h"
 #include "engine/assets/component_registry.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/image_loader.h"
@@ -13,10 +11,12 @@
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/cache_names.h"
 #include "sdk/services/file_handler.h"
 #include "sdk/services/log_event_api.h"
-#include "sdk/services/sdk_util.h"
 
 namespace vexra::sdk {
 

@@ -16,13 +16,14 @@
 #include <memory>
 #include <string>
 
+#include "sdk/base/sdk_util.h"
 #include "sdk/services/api_json.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/base_api.h"
-#include "sdk/services/sdk_util.h"
 
 namespace Myapi {
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 template <class T, class TObj>
 class SingleTonApi : public BaseApi {
  public:

@@ -1,7 +1,7 @@
 #include "sdk/services/update_game_controller.h"
 
 #include "engine/assets/component_registry.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 namespace vexra::sdk {
 

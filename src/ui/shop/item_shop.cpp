@@ -1,11 +1,11 @@
 #include "ui/shop/item_shop.h"
 
 #include "core/player_data.h"
-#include "core/stored_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
 #include "sdk/ads/ads_helper.h"
+#include "sdk/base/stored_settings.h"
 #include "ui/shop/shop_keys.h"
 
 DRAWGUARD_COMPONENT(ItemShop)

@@ -1,9 +1,7 @@
 #include "ui/shop/shop_ui.h"
 
-#include "core/game_res.h"
 #include "core/player_data.h"
 #include "core/stage_controller.h"
-#include "core/stored_settings.h"
 #include "draw/draw_controller.h"
 #include "engine/assets/component_registry.h"
 #include "engine/scene/object.h"
@@ -11,6 +9,8 @@
 #include "engine/ui/button_actions.h"
 #include "engine/ui/image.h"
 #include "hazards/player_controller.h"
+#include "sdk/base/game_res.h"
+#include "sdk/base/stored_settings.h"
 #include "ui/shop/item_shop.h"
 #include "ui/shop/player_shop.h"
 #include "ui/shop/shop_keys.h"

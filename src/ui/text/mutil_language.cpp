@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
-#include "core/player_prefs_util.h"
 #include "engine/ui/text.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/device_identity.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
 #include "ui/text/culture_case.h"
 #include "ui/text/text_mutil.h"
 
 using vexra::sdk::SdkUtil;
+
+namespace {
+
+// The table loads when the device helper has fixed the language and reloads
+// when the country's arrival may have changed it.
+[[maybe_unused]] const auto languageSubscription = vexra::sdk::DeviceIdentity::languageChanged().add([](bool first) {
+  if (first) MutilLanguage::Instance().initRes();
+  else MutilLanguage::Instance().reInitRes();
+});
+
+}  // namespace
 
 std::string applyCaseRule(const std::string& text, StateCapText stateCap) {
   switch (stateCap) {

@@ -17,6 +17,7 @@ class Text;
 }
 class TextMutil;
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 class MutilLanguage {
  public:
   // The language code that means no language has been chosen.
@@ -25,6 +26,7 @@ class MutilLanguage {
   static constexpr const char* kKeepMarker = "0d0o";
 
   std::map<std::string, std::string> dicStringCurr;
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   std::string languageCode4mutil;
   // Registered components in registration order. Entries whose component is
   // gone read as absent and are skipped.

@@ -22,6 +22,7 @@ namespace engine {
 class Text;
 }
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 class TextMutil : public engine::Component {
  public:
   std::string key;  // empty: the label is left alone

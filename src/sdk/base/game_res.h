@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/event.h"
+#include "sdk/base/event.h"
 
 namespace vexra::sdk {
 
@@ -53,6 +53,7 @@ class GameRes {
   // 0 while running or when no start was recorded.
   inline static std::int64_t timeEndGame = 0;
   // Seconds of play in the current attempt; the SDK manager adds frame times.
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   inline static float duarationPlayLv = 0;
 
   static void startLevel();

@@ -1,20 +1,22 @@
 #pragma once
 // The SDK's device service component. Each loaded scene brings one, which
 // becomes GameHelper::Instance() when it is created (a second live one in
-// the same scene removes its object).
+// the same scene removes its object); its identity and its DeviceServices
+// become current for the layers below at the same moment.
 //
 // At creation it fixes the device id, the country, the language and the
 // advertising id from stored settings ("mem_countryCode", "mem_languageCode",
 // "key_ads_identify"), asking the device for the language while it is
 // unknown ("", "default" or "en") and deriving it from the country when the
-// device cannot tell. Before its first frame it selects the ads region and
+// device cannot tell, then raises languageChanged(true). Before its first
+// frame it raises regionChanged (the ads controller selects its region) and
 // asks the plugin for the country (while "" or "default") and the
 // advertising id (while at most one character) through DeviceUtilClient.
 //
 // The answers arrive on a plugin thread. There the handler only lower-cases
 // the text and posts the rest to the main-thread dispatcher, which sets the
-// field, logs, stores, chooses the language and reselects the ads region at
-// the next frame, in arrival order. Nothing on the plugin thread touches this
+// field, logs, stores, chooses the language and raises regionChanged then
+// languageChanged(false) at the next frame, in arrival order. Nothing on the plugin thread touches this
 // component: the field is set on the main thread, where every reader is.
 // When the helper is gone by then (a scene load), the answer is still
 // stored, so the next helper need not ask again.
@@ -30,13 +32,17 @@
 #include "engine/assets/fields.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "sdk/base/device_identity.h"
+#include "sdk/services/device_services.h"
 #include "sdk/services/device_util_client.h"
 #include "sdk/services/update_game_controller.h"
 
+// A fixed name, spelled as outside users spell it: docs/fixed-names.md.
 enum class Type_vibreate {
   Vib_Max = 0,
   Vib_Error = 1,
   Vib_Success = 2,
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   Vib_Waring = 3,
   Vib_Light = 4,
   Vib_Medium = 5,
@@ -51,7 +57,7 @@ struct NotifyObject {
   long long timeMs = 0;
 };
 
-class GameHelper : public engine::Component {
+class GameHelper : public engine::Component, public vexra::sdk::DeviceServices {
  public:
   static constexpr const char* CountryDefault = "default";
 
@@ -63,10 +69,8 @@ class GameHelper : public engine::Component {
   inline static bool openLinksExternally = false;
 
   engine::Ref<vexra::sdk::UpdateGameController> updateGameController;  // scene data
-  std::string deviceid;
-  std::string countryCode;
-  std::string languageCode;
-  std::string AdsIdentify;
+  // Current (DeviceIdentity::current()) while this helper is the live one.
+  vexra::sdk::DeviceIdentity identity;
 
   void fields(engine::Fields& f) override { f("updateGameController", updateGameController); }
 
@@ -75,9 +79,10 @@ class GameHelper : public engine::Component {
 
   // Store links and links.
   void rate();
-  void gotoStore(const std::string& idapp);
+  void gotoStore(const std::string& idapp) override;
   // False when the link was refused (not http, https or market, or malformed).
-  bool gotoLink(const std::string& url);
+  bool gotoLink(const std::string& url) override;
+  vexra::sdk::UpdateGameController* updatePrompt() const override { return updateGameController.get(); }
   std::string getlinkStore() const;
   std::string getlinkHttpStore() const;
   void openFanpage(const std::string& pageid);
@@ -100,18 +105,13 @@ class GameHelper : public engine::Component {
   // through, false when the platform call failed.
   bool appReview();
 
-  // Tracking-permission check, run whenever the level counter is stored.
+  // The tracking-permission check (trackingPermissionBookkeeping); storing
+  // the level counter runs the same check with or without a helper.
   void requestIDFA();
-  // The same check without a helper in the scene: read "lv_show_request_idfa"
-  // (2 when absent); when it is at least 1 and equals the current level, store
-  // -1 under it to mark the request done. No request is made on this platform.
-  static void requestIDFABookkeeping();
 
   // Passes the app-open settings to the native plugin.
   void configAppOpenAd(int typeShow, int showAtOpen, int isShowFirst, int deltaTimeShow);
-  // App-open ads, when their gate is open (AppOpenGate): the preload goes to
-  // the ads controller when it is the one to show them ("cf_open_ad_type" not
-  // 0); the show goes to the controller or, with type 0, to the native plugin.
+  // App-open ads, when their gate is open (AppOpenGate, which does the work).
   void loadAppOpenAdFull();
   void showAppOpenAd();
 

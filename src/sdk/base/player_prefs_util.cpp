@@ -1,8 +1,8 @@
-#include "core/player_prefs_util.h"
+#include "sdk/base/player_prefs_util.h"
 
 #include <cstdint>
 
-#include "core/stored_settings.h"
+#include "sdk/base/stored_settings.h"
 
 namespace vexra::sdk {
 

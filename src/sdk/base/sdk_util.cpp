@@ -1,4 +1,4 @@
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/sdk_util.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
-#include "core/player_prefs_util.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/random.h"
 #include "engine/scene/world.h"
+#include "sdk/base/player_prefs_util.h"
 
 namespace vexra::sdk {
 

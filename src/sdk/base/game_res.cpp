@@ -1,16 +1,16 @@
-#include "core/game_res.h"
+#include "sdk/base/game_res.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
 
-#include "core/player_prefs_util.h"
-#include "core/stored_settings.h"
 #include "engine/scene/world.h"
 #include "engine/time/routine.h"
-#include "sdk/services/game_helper.h"
-#include "sdk/services/sdk_util.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
+#include "sdk/base/stored_settings.h"
+#include "sdk/base/tracking_permission.h"
 
 namespace vexra::sdk {
 
@@ -97,9 +97,7 @@ int GameRes::Level() { return PlayerPrefsUtil::Instance().getInt("game_res_level
 
 void GameRes::setLevel(int value) {
   PlayerPrefsUtil::Instance().setInt("game_res_level", value);
-  // Without a GameHelper in the scene the same check runs through the static path.
-  if (GameHelper* helper = GameHelper::Instance()) helper->requestIDFA();
-  else GameHelper::requestIDFABookkeeping();
+  trackingPermissionBookkeeping();
 }
 
 void GameRes::applyPendingChanges() { pendingChanges(); }

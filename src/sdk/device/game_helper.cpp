@@ -1,31 +1,24 @@
-#include "sdk/services/game_helper.h"
+#include "sdk/device/game_helper.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <random>
-#include <system_error>
 
-#include "core/game_res.h"
-#include "core/player_prefs_util.h"
 #include "engine/assets/component_registry.h"
 #include "engine/net/url_encode.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "sdk/ads/ads_helper.h"
 #include "sdk/ads/app_open_gate.h"
-#include "sdk/services/app_config.h"
+#include "sdk/base/app_config.h"
+#include "sdk/base/log_lines.h"
+#include "sdk/base/player_prefs_util.h"
+#include "sdk/base/sdk_util.h"
+#include "sdk/base/text_case.h"
+#include "sdk/base/tracking_permission.h"
 #include "sdk/services/country_code_util.h"
-#include "sdk/services/file_handler.h"
+#include "sdk/services/device_id.h"
 #include "sdk/services/game_helper_android.h"
-#include "sdk/services/sdk_util.h"
-#include "sdk/services/text_case.h"
-#include "ui/text/mutil_language.h"
-#include "sdk/services/log_lines.h"
 
 extern char** environ;
 
@@ -36,8 +29,6 @@ using vexra::plugin::Android::GameHelperAndroid;
 using vexra::plugin::Android::GetCountryCodeArgs;
 using vexra::sdk::AppConfig;
 using vexra::sdk::CountryCodeUtil;
-using vexra::sdk::FileHandler;
-using vexra::sdk::GameRes;
 using vexra::sdk::PlayerPrefsUtil;
 using vexra::sdk::SdkUtil;
 
@@ -46,21 +37,6 @@ namespace {
 constexpr const char* kFacebookPackage = "com.facebook.katana";
 constexpr const char* kFanpageWeb = "https://www.facebook.com/";
 
-
-std::string makeUuid() {
-  std::random_device rd;
-  unsigned char b[16];
-  for (size_t i = 0; i < 16; i += 4) {
-    const unsigned int v = rd();
-    for (size_t k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(v >> (8 * k));
-  }
-  b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
-  b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
-  char text[37];
-  std::snprintf(text, sizeof(text), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-  return text;
-}
 
 // The link's scheme when it is one we open ("http", "https", "market"), else "".
 std::string allowedScheme(const std::string& url) {
@@ -94,32 +70,34 @@ void GameHelper::onCreate() {
     return;
   }
   instance_ = this;
+  vexra::sdk::DeviceIdentity::attach(*this, identity);
+  vexra::sdk::DeviceServices::attach(*this, *this);
   PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
-  deviceid = deviceUniqueIdentifier();
-  countryCode = prefs.getString("mem_countryCode", "");
-  languageCode = prefs.getString("mem_languageCode", CountryDefault);
-  AdsIdentify = prefs.getString("key_ads_identify", "");
-  if (AdsIdentify.starts_with("00000000-0000")) AdsIdentify = "";
+  identity.deviceid = deviceUniqueIdentifier();
+  identity.countryCode = prefs.getString("mem_countryCode", "");
+  identity.languageCode = prefs.getString("mem_languageCode", CountryDefault);
+  identity.AdsIdentify = prefs.getString("key_ads_identify", "");
+  if (identity.AdsIdentify.starts_with("00000000-0000")) identity.AdsIdentify = "";
 
-  if (isUnknownLanguage(languageCode)) {
+  if (isUnknownLanguage(identity.languageCode)) {
     DeviceUtilClient client;
     const std::string code = vexra::sdk::asciiLower(client.getLanguageCode());
-    languageCode = code;
+    identity.languageCode = code;
     SdkUtil::logd("getLanguageCode=" + code);
     prefs.setString("mem_languageCode", code);
   }
-  if (isUnknownLanguage(languageCode)) {
-    languageCode = CountryCodeUtil::getLanguageCodeFromCountryCode(countryCode);
-    if (languageCode.empty()) languageCode = CountryDefault;
+  if (isUnknownLanguage(identity.languageCode)) {
+    identity.languageCode = CountryCodeUtil::getLanguageCodeFromCountryCode(identity.countryCode);
+    if (identity.languageCode.empty()) identity.languageCode = CountryDefault;
   }
-  MutilLanguage::Instance().initRes();
+  vexra::sdk::DeviceIdentity::languageChanged().invoke(true);
 }
 
 void GameHelper::onStart() {
   if (instance_.get() != this) return;  // a duplicate on its way out
-  if (AdsHelper* ads = AdsHelper::Instance()) ads->configWithRegion();
-  if (countryCode.empty() || countryCode == CountryDefault) requestCountry();
-  if (AdsIdentify.size() <= 1) requestAdsIdentify();
+  vexra::sdk::DeviceIdentity::regionChanged().invoke();
+  if (identity.countryCode.empty() || identity.countryCode == CountryDefault) requestCountry();
+  if (identity.AdsIdentify.size() <= 1) requestAdsIdentify();
 }
 
 void GameHelper::requestCountry() {
@@ -152,54 +130,31 @@ void GameHelper::requestAdsIdentify() {
 
 void GameHelper::countryArrived(const std::string& code) {
   PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
-  countryCode = code;
-  SdkUtil::logd("countryCode=" + countryCode);
-  prefs.setString("mem_countryCode", countryCode);
-  if (isUnknownLanguage(languageCode)) {
-    SdkUtil::logd("HandleGetCountryCode languageCode=" + languageCode);
-    languageCode = CountryCodeUtil::getLanguageCodeFromCountryCode(countryCode);
-    SdkUtil::logd("HandleGetCountryCode after languageCode=" + languageCode);
-    if (languageCode != "en") prefs.setString("mem_languageCode", languageCode);
+  identity.countryCode = code;
+  SdkUtil::logd("countryCode=" + identity.countryCode);
+  prefs.setString("mem_countryCode", identity.countryCode);
+  if (isUnknownLanguage(identity.languageCode)) {
+    SdkUtil::logd("HandleGetCountryCode languageCode=" + identity.languageCode);
+    identity.languageCode = CountryCodeUtil::getLanguageCodeFromCountryCode(identity.countryCode);
+    SdkUtil::logd("HandleGetCountryCode after languageCode=" + identity.languageCode);
+    if (identity.languageCode != "en") prefs.setString("mem_languageCode", identity.languageCode);
   }
-  if (languageCode.empty()) languageCode = CountryDefault;
-  if (AdsHelper* ads = AdsHelper::Instance()) ads->configWithRegion();
-  MutilLanguage::Instance().reInitRes();
+  if (identity.languageCode.empty()) identity.languageCode = CountryDefault;
+  vexra::sdk::DeviceIdentity::regionChanged().invoke();
+  vexra::sdk::DeviceIdentity::languageChanged().invoke(false);
 }
 
 void GameHelper::adsIdentifyArrived(const std::string& id) {
-  AdsIdentify = id;
-  SdkUtil::logd("AdsIdentify=" + AdsIdentify);
-  PlayerPrefsUtil::Instance().setString("key_ads_identify", AdsIdentify);
+  identity.AdsIdentify = id;
+  SdkUtil::logd("AdsIdentify=" + identity.AdsIdentify);
+  PlayerPrefsUtil::Instance().setString("key_ads_identify", identity.AdsIdentify);
 }
 
 bool GameHelper::isUnknownLanguage(const std::string& code) {
   return code.empty() || code == CountryDefault || code == "en";
 }
 
-std::string GameHelper::deviceUniqueIdentifier() {
-  engine::World* world = engine::World::current();
-  if (!world) return makeUuid();
-  const std::filesystem::path dir = world->dataDir();
-  const std::filesystem::path file = dir / "device_id";
-  {
-    std::ifstream in(file);
-    std::string stored;
-    if (in && std::getline(in, stored) && stored.size() == 36) return stored;
-  }
-  // An id that could not be stored (a full disk) stays the same for the rest
-  // of the run instead of changing at every call.
-  static std::map<std::filesystem::path, std::string> notKept;
-  if (auto it = notKept.find(dir); it != notKept.end()) return it->second;
-  const std::string made = makeUuid();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  const std::string line = made + '\n';
-  if (!FileHandler::writeBytes(file.string(), std::vector<std::uint8_t>(line.begin(), line.end()))) {
-    SdkUtil::logE("device id not kept in " + file.string() + "; using it for this run only");
-    notKept.emplace(dir, made);
-  }
-  return made;
-}
+std::string GameHelper::deviceUniqueIdentifier() { return vexra::sdk::deviceUniqueIdentifier(); }
 
 // ---------------------------------------------------------------- links
 
@@ -275,31 +230,14 @@ bool GameHelper::appReview() {
   return GameHelperAndroid::appReview();
 }
 
-void GameHelper::requestIDFA() { requestIDFABookkeeping(); }
-
-void GameHelper::requestIDFABookkeeping() {
-  PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
-  const int dueLevel = prefs.getInt("lv_show_request_idfa", 2);
-  if (dueLevel >= 1 && dueLevel == GameRes::Level()) prefs.setInt("lv_show_request_idfa", -1);
-}
+void GameHelper::requestIDFA() { vexra::sdk::trackingPermissionBookkeeping(); }
 
 void GameHelper::configAppOpenAd(int typeShow, int showAtOpen, int isShowFirst, int deltaTimeShow) {
   GameHelperAndroid::configAppOpenAd(typeShow, showAtOpen, isShowFirst, deltaTimeShow);
 }
 
-void GameHelper::loadAppOpenAdFull() {
-  const AppOpenGate gate = AppOpenGate::read();
-  plainLine("mysdk: loadAppOpenAdFull " + gate.text());
-  if (!gate.open() || AppOpenGate::openAdType() == 0) return;
-  if (AdsHelper* ads = AdsHelper::Instance()) ads->loadFull4ThisTurn(true, 99, false, nullptr);
-}
+void GameHelper::loadAppOpenAdFull() { AppOpenGate::loadAppOpenAdFull(); }
 
-void GameHelper::showAppOpenAd() {
-  const AppOpenGate gate = AppOpenGate::read();
-  plainLine("mysdk: " + gate.text());
-  if (!gate.open()) return;
-  if (AppOpenGate::openAdType() == 0) GameHelperAndroid::showAppOpenAd();
-  else if (AdsHelper* ads = AdsHelper::Instance()) ads->showFull(true, 99, "OpenAds", false, nullptr);
-}
+void GameHelper::showAppOpenAd() { AppOpenGate::showAppOpenAd(); }
 
 DRAWGUARD_COMPONENT(GameHelper)

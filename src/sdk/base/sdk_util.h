@@ -28,6 +28,7 @@ class SdkUtil {
   static void logE(const std::string& log);
 
   // Milliseconds since 1970-01-01 00:00 UTC, from the time source.
+  // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
   static std::int64_t systemCurrentMiliseconds();
   // Replaces the time source (an empty function restores the system clock).
   using TimeSource = std::function<std::int64_t()>;
