@@ -58,7 +58,7 @@ target_include_directories(web_plugin PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(web_plugin PRIVATE ${DRAWGUARD_WARNINGS})
 target_link_libraries(web_plugin PUBLIC engine)
 
-add_executable(drawguard platform/web/web_main.cpp app/focus_messages.cpp)
+add_executable(drawguard app/web_main.cpp app/focus_messages.cpp)
 set_target_properties(drawguard PROPERTIES SUFFIX ".html")
 target_include_directories(drawguard PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
 target_compile_options(drawguard PRIVATE ${DRAWGUARD_WARNINGS})
