@@ -172,9 +172,17 @@ void Rigidbody::fields(Fields& f) {
    ("collisionDetectionMode", collisionDetection_)("detectCollisions", detectCollisions_);
 }
 
-void Rigidbody::onEnable() { world().service<PhysicsWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+  world().service<PhysicsWorld>().addBody(*this);
+  if (kept_ && entry_ && !isKinematic_) {
+    setVelocity(kept_->velocity);
+    setAngularVelocity(kept_->angularVelocity);
+  }
+  kept_.reset();
+}
 
 void Rigidbody::onDisable() {
+  if (entry_ && !isKinematic_) kept_ = KeptMotion{velocity(), angularVelocity()};
   if (auto* physics = world().findService<PhysicsWorld>()) physics->removeBody(*this);
 }
 
