@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <system_error>
 
+#include "engine/store/file_replace.h"
 #include "platform/desktop/desktop_common.h"
 #include "platform/desktop/desktop_plugin.h"
 
@@ -86,7 +88,7 @@ DesktopLocale localeFromEnvironment() {
   return parseLocale("");
 }
 
-std::string advertisingId(const std::filesystem::path& dataDir) {
+std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept) {
   std::lock_guard lock(advertisingIdMutex());
   const std::filesystem::path file = dataDir / kAdvertisingIdFile;
   {
@@ -94,15 +96,17 @@ std::string advertisingId(const std::filesystem::path& dataDir) {
     std::string stored;
     if (in && std::getline(in, stored) && isUuid(stored)) return stored;
   }
+  // An id that could not be stored (a full disk) stays the same for the rest
+  // of the run instead of changing at every question.
+  static std::map<std::filesystem::path, std::string> unstored;
+  if (auto it = unstored.find(dataDir); it != unstored.end()) return it->second;
   const std::string made = makeUuid();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  const std::filesystem::path temporary = dataDir / (std::string(kAdvertisingIdFile) + ".tmp");
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << made << '\n';
+  if (!engine::replaceFile(file, made + '\n')) {
+    unstored.emplace(dataDir, made);
+    if (notKept) *notKept = "advertising id not kept in " + file.string() + "; using it for this run only";
   }
-  std::filesystem::rename(temporary, file, ec);  // a failure leaves an id for this run only
   return made;
 }
 
@@ -125,9 +129,10 @@ class DeviceUtil : public engine::NativeObject {
     }
     if (method == "getLanguageCode") return engine::NativeResult::success(localeFromEnvironment().language);
     if (method == "getAdsIdentify") {
-      threads_.start([callback = callback_, dataDir = dataDir_] {
-        callback->call("ongetCountry", {advertisingId(dataDir)});
-      });
+      // Found here, so that a failure to keep it is said on the main thread.
+      std::string notKept;
+      answer(advertisingId(dataDir_, &notKept));
+      if (!notKept.empty()) log(notKept);
       return engine::NativeResult::success();
     }
     return noSuchMethod(method);

@@ -177,6 +177,31 @@ TEST_F(BridgeTest, DesktopDeviceUtilAnswersOnItsOwnThreadAndKeepsTheAdvertisingI
   EXPECT_NE(desktop::advertisingId(dir.path()), "not a uuid") << "a damaged file is replaced";
 }
 
+// The id file cannot be written (a full disk, played by /dev/full under the
+// temporary name): one id for the whole run, said once, and no id file.
+TEST_F(BridgeTest, AnAdvertisingIdThatCannotBeStoredStaysTheSameForTheRun) {
+  std::filesystem::create_symlink("/dev/full", dir.path() / "advertising_id.tmp");
+  engine::LogCapture log(world.log());
+  ProxyRecord record;
+  NativeResult made = NativeBridge::newObject(
+      "com.vexra.plugin.util.DeviceUtil",
+      {NativeBridge::currentActivity(), engine::NativeObjectRef(record.proxy("com.vexra.plugin.util.IFGetCountry"))});
+  ASSERT_TRUE(made.ok) << made.error;
+  engine::NativeObjectRef util = made.object();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(util->call("getAdsIdentify", {}).ok);
+  ASSERT_TRUE(waitFor([&] { return record.count() == 3; }));
+  util.reset();
+
+  std::set<std::string> ids;
+  for (const auto& [method, text] : record.calls) ids.insert(text);
+  ASSERT_EQ(ids.size(), 1u) << "one id for the run";
+  EXPECT_EQ(ids.begin()->size(), 36u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "advertising_id"));
+  int said = 0;
+  for (const std::string& l : log.lines()) said += l.find("desktop: advertising id not kept") != std::string::npos;
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(BridgeTest, DesktopGameUtilAndNativeAdsLogTheirCalls) {
   engine::NativeObjectRef activity = NativeBridge::currentActivity();
   const char* util = "com.vexra.plugin.util.GameUtil";

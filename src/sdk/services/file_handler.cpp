@@ -5,33 +5,17 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/store/file_replace.h"
 #include "sdk/services/sdk_util.h"
 
 namespace vexra::sdk {
 
 bool FileHandler::writeBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
   SdkUtil::logd("writeBytes path=" + path);
-  const std::filesystem::path file(path);
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      SdkUtil::logE("writeBytes failed path=" + path);
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    SdkUtil::logE("writeBytes failed path=" + path + " err=" + ec.message());
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  std::string error;
+  if (engine::replaceFile(path, {reinterpret_cast<const char*>(data.data()), data.size()}, &error)) return true;
+  SdkUtil::logE("writeBytes failed path=" + path + (error.empty() ? "" : " err=" + error));
+  return false;
 }
 
 std::vector<std::uint8_t> FileHandler::readBytes(const std::string& path) {
