@@ -74,6 +74,9 @@ void Rigidbody::setVelocity(Vec3 v) {
   if (btRigidBody* b = simBody()) {
     b->setLinearVelocity(toBt(v) * b->getLinearFactor());
     b->activate(true);
+  } else if (!isKinematic_) {
+    if (!kept_) kept_.emplace();
+    kept_->velocity = v;
   }
 }
 
@@ -86,6 +89,9 @@ void Rigidbody::setAngularVelocity(Vec3 v) {
   if (btRigidBody* b = simBody()) {
     b->setAngularVelocity(toBt(v) * b->getAngularFactor());
     b->activate(true);
+  } else if (!isKinematic_) {
+    if (!kept_) kept_.emplace();
+    kept_->angularVelocity = v;
   }
 }
 
@@ -175,8 +181,9 @@ void Rigidbody::fields(Fields& f) {
 void Rigidbody::onEnable() {
   world().service<PhysicsWorld>().addBody(*this);
   if (kept_ && entry_ && !isKinematic_) {
-    setVelocity(kept_->velocity);
-    setAngularVelocity(kept_->angularVelocity);
+    const KeptMotion motion = *kept_;
+    setVelocity(motion.velocity);
+    setAngularVelocity(motion.angularVelocity);
   }
   kept_.reset();
 }

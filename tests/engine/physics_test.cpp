@@ -699,12 +699,23 @@ TEST_F(PhysicsTest, ABodySwitchedOffAndOnAgainKeepsItsMotion) {
 
   Object* fresh = make("Fresh", {0, 20, 0});
   fresh->setActive(false);
-  body(fresh)->setUseGravity(false);
+  Rigidbody* rb = body(fresh);
+  rb->setUseGravity(false);
   box(fresh);
   fresh->setActive(true);
   run(0.2);
-  EXPECT_EQ(fresh->getComponent<Rigidbody>()->velocity(), Vec3(0));
+  EXPECT_EQ(rb->velocity(), Vec3(0));
   EXPECT_FLOAT_EQ(fresh->transform.position().y, 20);
+
+  // Reset while it is out (as a pool's caller may): the reset holds.
+  rb->setVelocity({3, 0, 0});
+  run(0.1);
+  fresh->setActive(false);
+  rb->setVelocity({0, 0, 0});
+  rb->setAngularVelocity({0, 1, 0});
+  fresh->setActive(true);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+  EXPECT_NEAR(rb->angularVelocity().y, 1, 1e-5f);
 }
 
 TEST_F(PhysicsTest, RemovingTheBodyTurnsItsCollidersStatic) {
