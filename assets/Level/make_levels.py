@@ -257,11 +257,12 @@ def dome(cx, r, feet=0.5, base=-2.72, n=None):
     return pts
 
 
-def closed_box(half=1.3, floor=-3.5, top=-0.95, mirror=False):
+def closed_box(half=1.3, floor=-3.5, top=-0.95, mirror=False, peak=0.0):
     """A closed box drawn round the character from the top of one side, down,
-    across under its feet, up the other side and back over its head."""
+    across under its feet, up the other side and back over its head. A
+    `peak` raises the middle of the lid into a steep roof."""
     pts = [(-half, top), (-half, -2.2), (-half, floor), (0.0, floor), (half, floor), (half, -2.2), (half, top),
-           (0.0, top + 0.1), (-half + 0.15, top + 0.03)]
+           (0.0, top + 0.1 + peak), (-half + 0.15, top + 0.03)]
     return [(-x, y) for x, y in pts] if mirror else pts
 
 
@@ -350,7 +351,7 @@ def designs():
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Cloud", -1.5, 4.8, label="cloud")
-    lv.draw(dome(0, 1.8), "An umbrella dome from ground to ground.", nudge=(0, 1))
+    lv.draw(dome(0, 2.1, feet=0.6), "An umbrella dome from ground to ground.")
 
     # 9: a leaking pond hangs overhead; a sloping roof sheds the water.
     lv = level(9, 5, "candy", "Leaking pond")
@@ -359,7 +360,7 @@ def designs():
     lv.block("Post R", 1.3, -2.35, 0.3, 1.3)
     lv.backdrop()
     lv.prefab("Pond", 0.0, 4.0, label="pond")
-    lv.draw([(-1.85, -0.6), (0.0, -1.0), (2.6, -1.55)], "A sloping roof on the posts.")
+    lv.draw([(-1.7, -0.7), (-0.3, 0.9), (1.8, -1.45)], "A steep roof on the posts sheds the water.")
 
     # 10: the character stands on a plank that vanishes; a bridge under it
     # from ledge to ledge catches the fall.
@@ -490,7 +491,7 @@ def designs():
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.prefab("Spinner", 0.0, -5.6, label="spinner")
     lv.prefab("Pond", 0.3, 4.0, label="pond")
-    lv.draw(closed_box(mirror=True), "A closed box round the character, under the plank.")
+    lv.draw(closed_box(mirror=True, peak=1.2), "A closed box round the character, under the plank.")
 
     # 24: a rock bounced off a spring pad.
     lv = level(24, 5, "candy", "Bouncing rock")
@@ -618,7 +619,7 @@ def designs():
     lv.backdrop()
     lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
     lv.prefab("Pond", 0.2, 4.2, label="pond")
-    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
 
     # 37: the chimney: a roof over the character with a hole in it, a rock
     # above the hole and a knife man inside. Only a hook through the hole
@@ -676,7 +677,7 @@ def designs():
     lv.prefab("Lion", -3.3, -1.1, label="lion")
     lv.prefab("Canon", 3.5, -3.0, label="cannon")
     lv.prefab("Pond", 0.4, 4.2, label="pond")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.draw([(-2.3, -0.94), (0.4, 1.0), (1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
 
     # 42: the plank over the spikes under a leaking pond, with a rock.
     lv = level(42, 6, "candy", "Spikes and leak")
@@ -686,7 +687,7 @@ def designs():
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.prefab("Pond", 0.3, 4.0, label="pond")
     lv.prefab("Rock", -0.4, 5.0, label="falling rock")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+    lv.draw(closed_box(peak=1.2), "A closed box round the character, under the plank.")
 
     # 43: the chimney under a leaking pond, a knife man inside.
     lv = level(43, 5, "night", "Leaky chimney")
@@ -811,7 +812,7 @@ def designs():
     lv.prefab("Bee", -2.6, 4.0, label="bee")
     lv.prefab("Pond", 0.0, 4.2, label="pond")
     lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+    lv.draw(dome(0, 2.2, feet=0.5), "A wide dome.")
 
     # 55: the lion on the cliff, a knife man behind the post and a rock.
     lv = level(55, 6, "meadow", "Lion, knife and rock")
@@ -833,7 +834,7 @@ def designs():
     lv.prefab("Spinner", 0.0, -5.6, label="spinner")
     lv.prefab("Pond", 0.3, 4.0, label="pond")
     lv.prefab("Bee", -2.7, 3.8, label="bee")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+    lv.draw(closed_box(peak=1.2), "A closed box round the character, under the plank.")
 
     # 57: the overhang with a shooter under it, a bee and a rock.
     lv = level(57, 6, "desert", "Overhang ambush")
@@ -877,7 +878,7 @@ def designs():
     lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("Pond", -0.4, 4.2, label="pond")
-    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
 
     # 61: the spike bed, a bomb and a shooter on the left ledge.
     lv = level(61, 6, "candy", "Spikes, bomb and shot")

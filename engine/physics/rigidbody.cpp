@@ -74,6 +74,9 @@ void Rigidbody::setVelocity(Vec3 v) {
   if (btRigidBody* b = simBody()) {
     b->setLinearVelocity(toBt(v) * b->getLinearFactor());
     b->activate(true);
+  } else if (!isKinematic_) {
+    if (!kept_) kept_.emplace();
+    kept_->velocity = v;
   }
 }
 
@@ -86,6 +89,9 @@ void Rigidbody::setAngularVelocity(Vec3 v) {
   if (btRigidBody* b = simBody()) {
     b->setAngularVelocity(toBt(v) * b->getAngularFactor());
     b->activate(true);
+  } else if (!isKinematic_) {
+    if (!kept_) kept_.emplace();
+    kept_->angularVelocity = v;
   }
 }
 
@@ -172,9 +178,18 @@ void Rigidbody::fields(Fields& f) {
    ("collisionDetectionMode", collisionDetection_)("detectCollisions", detectCollisions_);
 }
 
-void Rigidbody::onEnable() { world().service<PhysicsWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+  world().service<PhysicsWorld>().addBody(*this);
+  if (kept_ && entry_ && !isKinematic_) {
+    const KeptMotion motion = *kept_;
+    setVelocity(motion.velocity);
+    setAngularVelocity(motion.angularVelocity);
+  }
+  kept_.reset();
+}
 
 void Rigidbody::onDisable() {
+  if (entry_ && !isKinematic_) kept_ = KeptMotion{velocity(), angularVelocity()};
   if (auto* physics = world().findService<PhysicsWorld>()) physics->removeBody(*this);
 }
 

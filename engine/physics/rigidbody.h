@@ -8,7 +8,14 @@
 // moved by forces or gravity: it follows its object's transform each step
 // (also when a parent moves it) or the targets given to movePosition and
 // moveRotation, and still pushes dynamic bodies it meets.
+//
+// A dynamic body that is disabled (its component or its object switched off)
+// and enabled again carries on with the velocity it had when it left, as a
+// pooled object handed back unchanged expects; one that never took part in
+// the simulation starts at rest. A velocity set while it is out is the one it
+// comes back with.
 #include <cstdint>
+#include <optional>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
@@ -73,7 +80,8 @@ class Rigidbody : public Component {
   bool detectCollisions() const { return detectCollisions_; }
   void setDetectCollisions(bool detect);
 
-  // World velocity of the centre of mass; zero while out of the simulation.
+  // World velocity of the centre of mass; zero while out of the simulation
+  // (a velocity set then is kept for its return).
   Vec3 velocity() const;
   void setVelocity(Vec3 velocity);
   // Radians per second about each world axis.
@@ -114,6 +122,12 @@ class Rigidbody : public Component {
   CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
   bool detectCollisions_ = true;
   detail::BodyEntry* entry_ = nullptr;  // set while in the simulation
+  // The motion a dynamic body had when it left the simulation, or was given since.
+  struct KeptMotion {
+    Vec3 velocity;
+    Vec3 angularVelocity;
+  };
+  std::optional<KeptMotion> kept_;
   uint64_t serial_ = 0;
 };
 

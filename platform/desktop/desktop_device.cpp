@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <system_error>
 
+#include "engine/platform/uuid.h"
+#include "engine/store/atomic_file.h"
 #include "platform/desktop/desktop_common.h"
 #include "platform/desktop/desktop_plugin.h"
 
@@ -31,30 +34,6 @@ std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-bool isUuid(std::string_view s) {
-  if (s.size() != 36) return false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-  }
-  return true;
-}
-
-std::string makeUuid() {
-  std::random_device rd;
-  unsigned char b[16];
-  for (size_t i = 0; i < 16; i += 4) {
-    const unsigned int v = rd();
-    for (size_t k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(v >> (8 * k));
-  }
-  b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
-  b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
-  char text[37];
-  std::snprintf(text, sizeof(text), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-  return text;
 }
 
 // One advertising-id file per installation; two questions at once must not make two ids.
@@ -86,23 +65,25 @@ DesktopLocale localeFromEnvironment() {
   return parseLocale("");
 }
 
-std::string advertisingId(const std::filesystem::path& dataDir) {
+std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept) {
   std::lock_guard lock(advertisingIdMutex());
   const std::filesystem::path file = dataDir / kAdvertisingIdFile;
   {
     std::ifstream in(file);
     std::string stored;
-    if (in && std::getline(in, stored) && isUuid(stored)) return stored;
+    if (in && std::getline(in, stored) && engine::isUuid(stored)) return stored;
   }
-  const std::string made = makeUuid();
+  // An id that could not be stored (a full disk) stays the same for the rest
+  // of the run instead of changing at every question.
+  static std::map<std::filesystem::path, std::string> unstored;
+  if (auto it = unstored.find(dataDir); it != unstored.end()) return it->second;
+  const std::string made = engine::makeUuid();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  const std::filesystem::path temporary = dataDir / (std::string(kAdvertisingIdFile) + ".tmp");
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << made << '\n';
+  if (!engine::writeFileAtomically(file, made + '\n')) {
+    unstored.emplace(dataDir, made);
+    if (notKept) *notKept = "advertising id not kept in " + file.string() + "; using it for this run only";
   }
-  std::filesystem::rename(temporary, file, ec);  // a failure leaves an id for this run only
   return made;
 }
 
@@ -125,9 +106,10 @@ class DeviceUtil : public engine::NativeObject {
     }
     if (method == "getLanguageCode") return engine::NativeResult::success(localeFromEnvironment().language);
     if (method == "getAdsIdentify") {
-      threads_.start([callback = callback_, dataDir = dataDir_] {
-        callback->call("ongetCountry", {advertisingId(dataDir)});
-      });
+      // Found here, so that a failure to keep it is said on the main thread.
+      std::string notKept;
+      answer(advertisingId(dataDir_, &notKept));
+      if (!notKept.empty()) log(notKept);
       return engine::NativeResult::success();
     }
     return noSuchMethod(method);

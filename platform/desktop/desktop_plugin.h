@@ -51,7 +51,9 @@ DesktopLocale localeFromEnvironment();
 
 // The advertising id of this installation: read from <dataDir>/advertising_id,
 // or made and written there (through a temporary file and a rename) when the
-// file is missing or does not hold a UUID. Safe from any thread.
-std::string advertisingId(const std::filesystem::path& dataDir);
+// file is missing or does not hold a UUID. An id that cannot be written is
+// kept in memory for the rest of the run; the call that made it sets
+// `notKept` to a line saying so (once per folder). Safe from any thread.
+std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept = nullptr);
 
 }  // namespace desktop

@@ -667,6 +667,57 @@ TEST_F(PhysicsTest, DeactivatedOrDestroyedCollidersLeaveTheSimulation) {
   EXPECT_NEAR(c->transform.position().y, -2, 0.05) << "fell through where the wall was";
 }
 
+// A pooled object is handed back as it was left: switched off and on again
+// (its object or its body), a moving body goes on moving, also when it is
+// placed anew in between; a body that never took part starts at rest.
+TEST_F(PhysicsTest, ABodySwitchedOffAndOnAgainKeepsItsMotion) {
+  const Vec3 v(2, -3, 0.5), w(0, 0, 4);
+  for (bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object switched off" : "body switched off");
+    Object* c = crate("Moving", {0, 20, 0});
+    Rigidbody* rb = c->getComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    run(0.02);
+    rb->setVelocity(v);
+    rb->setAngularVelocity(w);
+    run(0.1);
+    const Vec3 moving = rb->velocity(), turning = rb->angularVelocity();  // angular drag took a little
+    ASSERT_NEAR(glm::distance(moving, v), 0, 1e-3f);
+    ASSERT_GT(turning.z, 3.9f);
+    const auto off = [&](bool on) { wholeObject ? c->setActive(on) : rb->setEnabled(on); };
+    off(false);
+    EXPECT_EQ(rb->velocity(), Vec3(0)) << "out of the simulation";
+    run(0.3);
+    c->transform.setPosition({5, 20, 0});
+    off(true);
+    EXPECT_NEAR(glm::distance(rb->velocity(), moving), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(rb->angularVelocity(), turning), 0, 1e-5f);
+    run(0.5);
+    EXPECT_NEAR(c->transform.position().x, 5 + 0.5f * v.x, 0.05f) << "it went on from where it was put";
+    world.destroy(c);
+  }
+
+  Object* fresh = make("Fresh", {0, 20, 0});
+  fresh->setActive(false);
+  Rigidbody* rb = body(fresh);
+  rb->setUseGravity(false);
+  box(fresh);
+  fresh->setActive(true);
+  run(0.2);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+  EXPECT_FLOAT_EQ(fresh->transform.position().y, 20);
+
+  // Reset while it is out (as a pool's caller may): the reset holds.
+  rb->setVelocity({3, 0, 0});
+  run(0.1);
+  fresh->setActive(false);
+  rb->setVelocity({0, 0, 0});
+  rb->setAngularVelocity({0, 1, 0});
+  fresh->setActive(true);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+  EXPECT_NEAR(rb->angularVelocity().y, 1, 1e-5f);
+}
+
 TEST_F(PhysicsTest, RemovingTheBodyTurnsItsCollidersStatic) {
   Object* c = make("Crate", {0, 3, 0});
   auto* rb = body(c);

@@ -1,17 +1,20 @@
 // The game killed with SIGKILL in the middle of an attempt: at every write
-// of the win screen's payment, and while it drains the pending-log queue.
-// After each kill the settings file must pass SQLite's integrity check, coins
-// and level must be those before the win or those after it (never half a
-// payment), and no queued event may be gone.
+// of the win screen's payment (with the log server down, and with the real
+// log server holding the game's post open), and while it drains the
+// pending-log queue. After each kill the settings file must pass SQLite's
+// integrity check, coins and level must be those before the win or those
+// after it (never half a payment), and no event may be gone.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "fault_support.h"
+#include "net/log_server_process.h"
 #include "sdk/base/game_res.h"
 #include "sdk/services/api_manager.h"
 #include "sdk/services/log_event_api.h"
@@ -128,6 +131,86 @@ TEST_F(KillFault, AtEveryWriteOfTheWinPaymentTheStoreKeepsAWholeStep) {
     ASSERT_EQ(Myapi::LogEventApi::Instance().listQueueLog.size(), 1u);
     EXPECT_NE(Myapi::LogEventApi::Instance().listQueueLog[0]->url.find("/api/login?"), std::string::npos);
   }
+}
+
+// The login events (posted three seconds in) that log.dat holds.
+std::vector<Myapi::ObjectLog> queuedLogins(const std::filesystem::path& dir) {
+  std::vector<Myapi::ObjectLog> logins;
+  for (const std::string& line : faults::fileLines(dir / "log.dat")) {
+    Myapi::ObjectLog r;
+    if (r.fromData(line) && r.url.find("/api/login?") != std::string::npos) logins.push_back(r);
+  }
+  return logins;
+}
+
+// The real log server, a process of its own, holds every post for a minute
+// and then refuses it: the login is still being posted at every write of the
+// win payment, so each kill lands while a post is out.
+class KillWithAPostOut : public ::testing::Test {
+ protected:
+  KillWithAPostOut() { Myapi::ApiManager::setServerUrl(server.url()); }
+  ~KillWithAPostOut() override {
+    Myapi::ApiManager::setServerUrl("");
+    Myapi::LogEventApi::ResetInstance();
+  }
+  testing_support::TempDir serverDir;
+  testing_support::LogServerProcess server{
+      {"--db", (serverDir.path() / "events.db").string(), "--delay-ms", "60000", "--fail-500", "--control"}};
+};
+
+TEST_F(KillWithAPostOut, AtEveryWriteOfTheWinTheEventBeingPostedIsOnDisk) {
+  ASSERT_TRUE(server.running()) << server.firstLine();
+  testing_support::TempDir probe;
+  ASSERT_EQ(inChild([&] { playLevelOneAndDieAtWrite(probe.path(), INT_MAX); }), 0);
+  int writes = 0;
+  std::ifstream(probe.path() / "writes-after-win") >> writes;
+  ASSERT_GT(writes, 0);
+  EXPECT_EQ(queuedLogins(probe.path()).size(), 1u) << "the post is still out when the run ends";
+
+  std::vector<std::unique_ptr<testing_support::TempDir>> dirs;
+  for (int n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(writes));
+    auto& dir = *dirs.emplace_back(std::make_unique<testing_support::TempDir>());
+    const int status = inChild([&] { playLevelOneAndDieAtWrite(dir.path(), n); });
+    ASSERT_TRUE(diedOrEnded(status));
+    ASSERT_TRUE(n > 1 || killed(status));
+    EXPECT_EQ(queuedLogins(dir.path()).size(), 1u) << "the login, out when the game died, is not on disk";
+  }
+
+  // The server answers again; the next start delivers the queued login
+  // beside its own, both under the folder's device id. The post the server
+  // held for the dead run goes through too when it had arrived whole: a
+  // record whose answer never came is sent again, so it may arrive twice but
+  // is never lost. No more children from here: the game starts threads.
+  const std::filesystem::path restarted = dirs.back()->path();
+  const auto queued = queuedLogins(restarted);
+  ASSERT_EQ(queued.size(), 1u);
+  const size_t at = queued[0].url.find("deviceid=");
+  ASSERT_NE(at, std::string::npos);
+  const std::string device = queued[0].url.substr(at, queued[0].url.find('&', at) - at);
+  httplib::Client client("127.0.0.1", server.port());
+  ASSERT_TRUE(client.Post("/control", R"({"fail500":false,"delayMs":0})", "application/json"));
+  Myapi::LogEventApi::ResetInstance();
+  GameRun restart(restarted, 1);
+  int delivered = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((delivered < 2 || !queuedLogins(restarted).empty()) && std::chrono::steady_clock::now() < deadline) {
+    for (int i = 0; i < 30; ++i) restart.frame();
+    delivered = 0;
+    for (long long after = 0;;) {
+      auto res = client.Get("/api/events?limit=1000&after=" + std::to_string(after));
+      if (!res || res->status != 200) break;
+      const auto page = nlohmann::json::parse(res->body);
+      for (const auto& e : page) {
+        delivered += e.value("kind", "") == "login" && e.value("query", "").find(device) != std::string::npos;
+        after = e.value("id", after);
+      }
+      if (page.size() < 1000) break;
+    }
+  }
+  EXPECT_GE(delivered, 2);
+  EXPECT_LE(delivered, 3);
+  EXPECT_TRUE(queuedLogins(restarted).empty());
 }
 
 // The shop opened from the menu with 5000 coins and gold; once armed, the

@@ -102,6 +102,24 @@ TEST_F(RainTest, PondDripsFromItsSpawnPoint) {
   EXPECT_GT(glm::dot(drop->transform.up(), engine::Vec3(0, 1, 0)), 0.9999f);
 }
 
+// Unlike the cloud, the pond hands a reused drop out with the fall it had.
+TEST_F(RainTest, PondReusesAHiddenDropWithTheFallItHad) {
+  auto* pond = spawn("Pond", {2, 6, 0})->getComponent<Pond>();
+  frame();
+  BulletRain* first = pond->SpawnRain();
+  ASSERT_TRUE(first);
+  world.advance(0.5);
+  auto* body = first->object().getComponent<engine::Rigidbody>();
+  const float fall = body->velocity().y;
+  ASSERT_LT(fall, -3);
+  first->object().setActive(false);
+  EXPECT_EQ(pond->SpawnRain(), first);
+  EXPECT_NEAR(body->velocity().y, fall, 1e-3f);
+  const float start = first->transform().position().y;
+  world.advance(0.05);
+  EXPECT_LT(first->transform().position().y, start + 0.05f * fall * 0.8f) << "it goes on falling fast";
+}
+
 // A won level stops the rain through Complete(); a loss by tipping over
 // does not tell the hazards, so it keeps raining.
 class RainAfterTheEndTest : public RainTest, public ::testing::WithParamInterface<bool> {};

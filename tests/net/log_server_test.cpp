@@ -3,20 +3,15 @@
 #include "tools/logserver/log_server.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/net/http_client.h"
 #include "net/http_test_server.h"
+#include "net/log_server_process.h"
 #include "support/temp_dir.h"
 #include "tools/logserver/form_decode.h"
-
-extern char** environ;
 
 namespace {
 
@@ -186,43 +181,16 @@ TEST(FormDecodeTest, UndoesFormEncoding) {
 
 TEST(LogServerBinaryTest, PrintsItsPortServesAndStopsOnSigterm) {
   testing_support::TempDir dir;
-  const std::string db = (dir.path() / "bin.db").string();
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string binary = DRAWGUARD_LOGSERVER_BINARY;
-  std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--answer-status", "0"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
+  testing_support::LogServerProcess server({"--db", (dir.path() / "bin.db").string(), "--answer-status", "0"});
+  ASSERT_TRUE(server.running()) << server.firstLine();
+  EXPECT_GT(server.port(), 0);
 
-  // The first line, read with a bound so that a silent server fails the test.
-  std::string line;
-  pollfd readable{out[0], POLLIN, 0};
-  char ch = 0;
-  while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0 && read(out[0], &ch, 1) == 1)
-    line += ch;
-  close(out[0]);
-  const std::string prefix = "listening on 127.0.0.1:";
-  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-  const int port = std::stoi(line.substr(prefix.size()));
-  EXPECT_GT(port, 0);
-
-  httplib::Client c("127.0.0.1", port);
+  httplib::Client c("127.0.0.1", server.port());
   auto res = c.Post("/api/logAd", "{}", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, R"({"status":0,"message":"rejected"})");
 
-  kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const int status = server.stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -48,6 +48,15 @@ bool waitFor(const std::function<bool()>& done) {
   return done();
 }
 
+// The desktop's DeviceUtil for the current activity, answering to `record`; null when it cannot be made.
+engine::NativeObjectRef deviceUtil(ProxyRecord& record) {
+  NativeResult made = NativeBridge::newObject(
+      "com.vexra.plugin.util.DeviceUtil",
+      {NativeBridge::currentActivity(), engine::NativeObjectRef(record.proxy("com.vexra.plugin.util.IFGetCountry"))});
+  EXPECT_TRUE(made.ok) << made.error;
+  return made.ok ? made.object() : nullptr;
+}
+
 TEST_F(BridgeTest, ClassesAnswerByNameAndUnknownOnesFailWithAText) {
   EXPECT_FALSE(NativeBridge::newObject("com.example.Missing", {}).ok);
   EXPECT_EQ(NativeBridge::callStatic("com.example.Missing", "m", {}).error, "no native class com.example.Missing");
@@ -139,11 +148,8 @@ TEST_F(BridgeTest, DesktopDeviceUtilAnswersOnItsOwnThreadAndKeepsTheAdvertisingI
   EXPECT_FALSE(NativeBridge::newObject("com.vexra.plugin.util.DeviceUtil", {}).ok) << "made without an activity";
 
   ProxyRecord record;
-  NativeResult made = NativeBridge::newObject(
-      "com.vexra.plugin.util.DeviceUtil",
-      {NativeBridge::currentActivity(), engine::NativeObjectRef(record.proxy("com.vexra.plugin.util.IFGetCountry"))});
-  ASSERT_TRUE(made.ok) << made.error;
-  engine::NativeObjectRef util = made.object();
+  engine::NativeObjectRef util = deviceUtil(record);
+  ASSERT_TRUE(util);
 
   EXPECT_EQ(util->call("getLanguageCode", {}).text(), "en");
   ASSERT_TRUE(util->call("getCountryCode", {false}).ok);
@@ -175,6 +181,28 @@ TEST_F(BridgeTest, DesktopDeviceUtilAnswersOnItsOwnThreadAndKeepsTheAdvertisingI
   EXPECT_NE(desktop::advertisingId(otherInstall.path()), id);
   dir.write("advertising_id", "not a uuid\n");
   EXPECT_NE(desktop::advertisingId(dir.path()), "not a uuid") << "a damaged file is replaced";
+}
+
+// The id file cannot be written (a full disk, played by /dev/full under the
+// temporary name): one id for the whole run, said once, and no id file.
+TEST_F(BridgeTest, AnAdvertisingIdThatCannotBeStoredStaysTheSameForTheRun) {
+  std::filesystem::create_symlink("/dev/full", dir.path() / "advertising_id.tmp");
+  engine::LogCapture log(world.log());
+  ProxyRecord record;
+  engine::NativeObjectRef util = deviceUtil(record);
+  ASSERT_TRUE(util);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(util->call("getAdsIdentify", {}).ok);
+  ASSERT_TRUE(waitFor([&] { return record.count() == 3; }));
+  util.reset();
+
+  std::set<std::string> ids;
+  for (const auto& [method, text] : record.calls) ids.insert(text);
+  ASSERT_EQ(ids.size(), 1u) << "one id for the run";
+  EXPECT_EQ(ids.begin()->size(), 36u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "advertising_id"));
+  int said = 0;
+  for (const std::string& l : log.lines()) said += l.find("desktop: advertising id not kept") != std::string::npos;
+  EXPECT_EQ(said, 1);
 }
 
 TEST_F(BridgeTest, DesktopGameUtilAndNativeAdsLogTheirCalls) {
