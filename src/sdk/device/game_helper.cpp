@@ -1,7 +1,11 @@
 #include "sdk/device/game_helper.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 
@@ -48,6 +52,12 @@ std::string allowedScheme(const std::string& url) {
   return scheme == "http" || scheme == "https" || scheme == "market" ? scheme : "";
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser a link opens in a new tab; the page keeps no handle on it.
+void openWithDesktop(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+}
+#else
 // Starts xdg-open with the link as its one argument: no shell sees it.
 void openWithDesktop(const std::string& url) {
   static std::vector<pid_t> children;
@@ -59,6 +69,7 @@ void openWithDesktop(const std::string& url) {
   if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) children.push_back(pid);
   else SdkUtil::logE("gotoLink: xdg-open could not be started");
 }
+#endif
 
 }  // namespace
 
