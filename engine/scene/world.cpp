@@ -167,6 +167,7 @@ void World::wake(Object* root) {
 }
 
 void World::registerComponent(Component* c) {
+  c->worldSlot_ = components_.size();
   components_.push_back(c);
   for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
 }
@@ -195,7 +196,7 @@ const std::vector<size_t>& World::indexesHolding(const Component* c) const {
 
 void World::forgetComponent(Component* c) {
   // Left as null until the end of the frame, as in the list of every component.
-  if (auto it = std::find(components_.begin(), components_.end(), c); it != components_.end()) *it = nullptr;
+  if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) components_[c->worldSlot_] = nullptr;
   for (size_t i : indexesHolding(c)) {
     auto& members = indexes_[i].members;
     if (auto it = std::find(members.begin(), members.end(), c); it != members.end()) *it = nullptr;
@@ -294,6 +295,7 @@ void World::flushDestroys() {
   }
   if (removedSome_) {
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
     for (TypeIndex& index : indexes_) std::erase(index.members, nullptr);
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     removedSome_ = false;
