@@ -107,6 +107,7 @@ int screenshotCommand(const ScreenshotOptions& options) {
   // At least one frame, so that something has been drawn.
   do {
     world.frame(kFrameTime);
+    target->finishFrame();
   } while (world.clock().time < options.at - 1e-9);
   if (!world.assetErrors().empty()) {
     for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());

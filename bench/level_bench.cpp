@@ -1,9 +1,10 @@
 // The shipped levels under load.
 //
-// BM_LevelHeaviestFrame plays the busiest level (a bee, a shooter's bullet
-// and a cloud raining all the time over the drawn dome) with its solution
-// until the rain is steady, then times frame after frame: the whole frame and,
-// inside it, the physics step alone. Median and worst of both are counters.
+// BM_LevelHeaviestFrame plays the busiest level with its solution and times
+// every frame of its heavy part, from the stroke's release to the win: the
+// whole frame and, inside it, the physics step alone; the count of active
+// bodies is read inside the loop, frame by frame. `spike_us` is the most any
+// frame costs beyond the median of its ten neighbours.
 //
 // BM_LevelVerifyAll plays what `drawguard verify` plays (every level with its
 // solution and with a short stroke far from everything) in this process and
@@ -17,21 +18,14 @@
 #include <vector>
 
 #include "engine/assets/stroke_file.h"
-#include "engine/input/input.h"
-#include "engine/input/stroke_replay.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/screen.h"
-#include "engine/scene/world.h"
-#include "engine/store/settings.h"
 #include "harness/attempt_runner.h"
+#include "heavy_level.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kHeaviestLevel = 30;
-constexpr float kFrame = 1.0f / 60.0f;
 
 fs::path solutionFile(int level) {
   return fs::path(DRAWGUARD_ASSET_DIR) / "solutions" / ("Level " + std::to_string(level) + ".json");
@@ -51,60 +45,62 @@ class StepStamp : public engine::Component {
   Clock::time_point before;
 };
 
-struct Spread {
-  double median = 0, worst = 0;
-};
-
-Spread spread(std::vector<double> v) {
-  if (v.empty()) return {};
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.back()};
+  return v[v.size() / 2];
+}
+
+double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// The most a frame costs beyond the median of the five frames on each side.
+double worstSpike(const std::vector<double>& v) {
+  double spike = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::vector<double> around;
+    for (size_t j = i >= 5 ? i - 5 : 0; j < std::min(v.size(), i + 6); ++j)
+      if (j != i) around.push_back(v[j]);
+    spike = std::max(spike, v[i] - median(around));
+  }
+  return spike;
 }
 
 void BM_LevelHeaviestFrame(benchmark::State& state) {
-  const fs::path dataDir = fs::temp_directory_path() / "drawguard-bench-level-frame";
-  fs::remove_all(dataDir);
-  const engine::StrokeFile stroke = engine::loadStrokeFile(solutionFile(kHeaviestLevel));
-
-  engine::World world({.dataDir = dataDir, .seed = 1});
-  world.service<engine::Screen>().setSize(720, 1280);
-  world.service<engine::Settings>().setInt("game_res_level", kHeaviestLevel);
-  world.service<engine::Settings>().setInt("LevelTextUi", kHeaviestLevel);
-  if (!world.loadSceneNow("Game")) {
-    state.SkipWithError("the Game scene does not load");
-    return;
-  }
-  // Draw the solution through the input service, then let the rain build up.
-  world.service<engine::Input>().addSource(engine::strokeReplayInput(stroke, world));
-  const auto samples = stroke.samples();
-  world.advance(samples.back().time + 4.0, kFrame);
-
-  auto* stamp = world.createObject("Bench Step Stamp")->addComponent<StepStamp>();
-  std::vector<double> physicsUs;
-  const int hook = world.addHook(engine::Phase::FixedStep, [&](float) {
-    physicsUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - stamp->before).count());
-  });
-  world.frame(kFrame);  // the stamp starts
-  physicsUs.clear();
-
-  std::vector<double> frameUs;
+  std::vector<double> frameUs, physicsUs, bodies;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    world.frame(kFrame);
-    frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    state.PauseTiming();
+    bench::HeavyLevel level("level-frame");
+    engine::World& world = level.world();
+    if (!level.playToRelease()) {
+      state.SkipWithError("the Game scene does not load");
+      return;
+    }
+    auto* stamp = world.createObject("Bench Step Stamp")->addComponent<StepStamp>();
+    const int hook = world.addHook(engine::Phase::FixedStep, [&](float) {
+      physicsUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - stamp->before).count());
+    });
+    state.ResumeTiming();
+    // From the release to the win (at most a minute of game time).
+    for (int frame = 0; frame < 3600 && !level.decided(); ++frame) {
+      const auto t0 = Clock::now();
+      world.frame(bench::kFrame);
+      frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      bodies.push_back(world.countActive<engine::Rigidbody>());
+    }
+    state.PauseTiming();
+    world.removeHook(hook);
+    if (!level.won()) state.SkipWithError("the solution did not win the level");
+    state.ResumeTiming();
   }
-  world.removeHook(hook);
-
-  const Spread frame = spread(frameUs), physics = spread(physicsUs);
-  state.counters["frame_median_us"] = frame.median;
-  state.counters["frame_worst_us"] = frame.worst;
-  state.counters["physics_median_us"] = physics.median;
-  state.counters["physics_worst_us"] = physics.worst;
-  state.counters["bodies"] = static_cast<double>(world.countActive<engine::Rigidbody>());
-  fs::remove_all(dataDir);
+  state.counters["frames"] = static_cast<double>(frameUs.size());
+  state.counters["frame_median_us"] = median(frameUs);
+  state.counters["frame_worst_us"] = worst(frameUs);
+  state.counters["spike_us"] = worstSpike(frameUs);
+  state.counters["physics_median_us"] = median(physicsUs);
+  state.counters["physics_worst_us"] = worst(physicsUs);
+  state.counters["bodies"] = median(bodies);
 }
-// A fixed number of frames keeps the run inside the level's steady phase.
-BENCHMARK(BM_LevelHeaviestFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelHeaviestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LevelVerifyAll(benchmark::State& state) {
   const int levels = levelCount();

@@ -88,6 +88,6 @@ void BM_StrokeSamples(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(samples),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StrokeSamples)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_StrokeSamples)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(700)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/assets/fields.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -8,7 +9,8 @@ std::vector<std::string> Fields::unknownKeys(const std::set<std::string>& reserv
   std::vector<std::string> out;
   if (!data_.is_object()) return out;
   for (auto it = data_.begin(); it != data_.end(); ++it)
-    if (!seen_.count(it.key()) && !reserved.count(it.key())) out.push_back(it.key());
+    if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end() && !reserved.count(it.key()))
+      out.push_back(it.key());
   return out;
 }
 

@@ -67,7 +67,7 @@ class Fields {
   template <class V>
   Fields& operator()(const char* name, V& value) {
     if (mode_ == Mode::Read) {
-      seen_.insert(name);
+      seen_.emplace_back(name);
       if (!data_.is_object()) return *this;
       auto it = data_.find(name);
       if (it != data_.end()) FieldCodec<V>::read(*it, value, *this, pointer_ + "/" + name);
@@ -88,7 +88,7 @@ class Fields {
   Json& data_;
   RefCodec& refs_;
   std::string pointer_;
-  std::set<std::string> seen_;
+  std::vector<std::string> seen_;  // few per component: a list beats a tree
 };
 
 [[noreturn]] inline void fieldError(const std::string& pointer, const std::string& what) {

@@ -62,7 +62,7 @@ std::vector<Object*> SceneBuilder::build(const Json& doc) {
       roots_.push_back(buildObject(doc, nullptr, ""));
     }
     for (auto& p : pending_) {
-      Fields reader(Fields::Mode::Read, p.data, *this, p.pointer);
+      Fields reader(Fields::Mode::Read, const_cast<Json&>(*p.data), *this, p.pointer);  // reading leaves it be
       p.component->fields(reader);
       auto unknown = reader.unknownKeys(kComponentReserved);
       if (!unknown.empty()) fieldError(p.pointer + "/" + unknown.front(), "unknown field");
@@ -143,7 +143,7 @@ Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::stri
       for (auto& c : o->components())
         if (registry.nameOf(*c) == it.key()) { target = c.get(); break; }
       if (!target) fieldError(pointer + "/override/" + it.key(), "the prefab has no such component");
-      pending_.push_back({target, *it, pointer + "/override/" + it.key()});
+      pending_.push_back({target, &*it, pointer + "/override/" + it.key()});
     }
   }
   if (const Json& kids = member(j, "children"); !kids.is_null()) {
@@ -195,7 +195,7 @@ void SceneBuilder::addComponents(Object* o, const Json& list, const std::string&
       c->setEnabled(e->get<bool>());
     }
     Component* raw = o->attach(std::move(c));
-    pending_.push_back({raw, cj, p});
+    pending_.push_back({raw, &cj, p});
   }
 }
 

@@ -24,7 +24,7 @@ class SceneBuilder : public RefCodec {
  private:
   struct Pending {
     Component* component;
-    Json data;
+    const Json* data;  // inside the parsed file, which outlives the build
     std::string pointer;
   };
   Object* buildObject(const Json& j, Object* parent, const std::string& pointer);

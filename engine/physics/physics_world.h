@@ -85,6 +85,9 @@ class PhysicsWorld : public Service {
 
   // One physics step; the world's fixed-step hook calls it.
   void step();
+  // The Bullet world underneath, for a benchmark that steps the same bodies
+  // in a bare world of its own (it must not change this one).
+  const btDiscreteDynamicsWorld& bulletWorld() const { return *dynamics_; }
 
   // ---- queries (triggers included unless told otherwise)
   // The nearest hit along the ray on a layer of the mask, within maxDistance.

@@ -34,27 +34,42 @@ Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
   return transform().position() + transform().rotation() * cameraPoint({viewport.x, viewport.y}, viewport.z);
 }
 
-Vec3 Camera::worldToViewportPoint(Vec3 world) const {
-  const Vec3 c = glm::inverse(transform().rotation()) * (world - transform().position());
-  float halfHeight = orthographicSize;
-  if (!orthographic) {
+Camera::Projection Camera::projection() const {
+  Projection p;
+  p.toCamera_ = glm::inverse(transform().rotation());
+  p.eye_ = transform().position();
+  p.orthographic_ = orthographic;
+  p.orthographicSize_ = orthographicSize;
+  p.tanHalfFov_ = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+  p.screen_ = screenSize();
+  p.aspect_ = p.screen_.x / p.screen_.y;
+  return p;
+}
+
+Vec3 Camera::Projection::toViewport(Vec3 world) const {
+  const Vec3 c = toCamera_ * (world - eye_);
+  float halfHeight = orthographicSize_;
+  if (!orthographic_) {
     // A point in the eye's own plane has no projection; keep it finite.
     const float z = std::abs(c.z) < 1e-6f ? std::copysign(1e-6f, c.z) : c.z;
-    halfHeight = std::tan(fieldOfView * 0.5f * kDeg2Rad) * z;
+    halfHeight = tanHalfFov_ * z;
   }
-  return {(c.x / (halfHeight * aspect()) + 1) * 0.5f, (c.y / halfHeight + 1) * 0.5f, c.z};
+  return {(c.x / (halfHeight * aspect_) + 1) * 0.5f, (c.y / halfHeight + 1) * 0.5f, c.z};
 }
+
+Vec3 Camera::Projection::toScreen(Vec3 world) const {
+  const Vec3 v = toViewport(world);
+  return {v.x * screen_.x, v.y * screen_.y, v.z};
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const { return projection().toViewport(world); }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
   const Vec2 size = screenSize();
   return viewportToWorldPoint({screen.x / size.x, screen.y / size.y, screen.z});
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-  const Vec3 v = worldToViewportPoint(world);
-  const Vec2 size = screenSize();
-  return {v.x * size.x, v.y * size.y, v.z};
-}
+Vec3 Camera::worldToScreenPoint(Vec3 world) const { return projection().toScreen(world); }
 
 Ray Camera::viewportPointToRay(Vec2 viewport) const {
   const Vec3 origin = viewportToWorldPoint({viewport.x, viewport.y, nearClip});

@@ -36,6 +36,23 @@ class Camera : public Component {
   Vec3 worldToViewportPoint(Vec3 world) const;
   Vec3 viewportToWorldPoint(Vec3 viewport) const;
 
+  // worldToViewportPoint and worldToScreenPoint for many points in a row: the
+  // camera's placement, lens and the screen size are read once, when made.
+  class Projection {
+   public:
+    Vec3 toViewport(Vec3 world) const;
+    Vec3 toScreen(Vec3 world) const;
+
+   private:
+    friend class Camera;
+    Quat toCamera_;
+    Vec3 eye_;
+    bool orthographic_ = false;
+    float orthographicSize_ = 0, tanHalfFov_ = 0, aspect_ = 1;
+    Vec2 screen_;
+  };
+  Projection projection() const;
+
   // For a drawing backend: world to camera space (+z forward), and camera
   // space to clip space (-1..1 on every axis).
   Mat4 worldToCameraMatrix() const;

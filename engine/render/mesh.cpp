@@ -63,24 +63,50 @@ bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
   return true;
 }
 
+namespace {
+
+// Adds each face of `list` from `firstIndex` on to the sums of its corners
+// from `firstVertex` on; the cross product's length is twice the area, so
+// larger faces weigh more.
+void addFaces(const std::vector<Vec3>& vertices, const std::vector<int>& list, size_t firstIndex, int firstVertex,
+              std::vector<Vec3>& sums) {
+  const int n = static_cast<int>(vertices.size());  // vertices may have shrunk under old triangles
+  for (size_t i = firstIndex - firstIndex % 3; i + 2 < list.size(); i += 3) {
+    const int a = list[i], b = list[i + 1], c = list[i + 2];
+    if (std::max({a, b, c}) >= n || std::max({a, b, c}) < firstVertex) continue;
+    const Vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    for (int corner : {a, b, c})
+      if (corner >= firstVertex) sums[static_cast<size_t>(corner)] += face;
+  }
+}
+
+void normalise(std::vector<Vec3>& sums, size_t from) {
+  for (size_t i = from; i < sums.size(); ++i) {
+    const float len = glm::length(sums[i]);
+    sums[i] = len > 0 ? sums[i] / len : Vec3(0, 0, 0);
+  }
+}
+
+}  // namespace
+
 void Mesh::recalculateNormals() {
   std::vector<Vec3> sums(vertices_.size(), Vec3(0));
-  for (const auto& list : triangles_)
-    for (size_t i = 0; i + 2 < list.size(); i += 3) {
-      const int a = list[i], b = list[i + 1], c = list[i + 2];
-      const int n = vertexCount();  // vertices may have shrunk under old triangles
-      if (std::max({a, b, c}) >= n) continue;
-      // The cross product's length is twice the area: larger faces weigh more.
-      Vec3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-      sums[a] += face;
-      sums[b] += face;
-      sums[c] += face;
-    }
-  for (Vec3& n : sums) {
-    float len = glm::length(n);
-    n = len > 0 ? n / len : Vec3(0, 0, 0);
-  }
+  for (const auto& list : triangles_) addFaces(vertices_, list, 0, 0, sums);
+  normalise(sums, 0);
   normals_ = std::move(sums);
+  ++version_;
+}
+
+void Mesh::recalculateNormalsOfEnd(int firstVertex, size_t firstIndex) {
+  const size_t from = static_cast<size_t>(std::clamp(firstVertex, 0, vertexCount()));
+  if (normals_.size() < from || triangles_.size() != 1) {
+    recalculateNormals();  // nothing to keep, or other submeshes may touch the end
+    return;
+  }
+  normals_.resize(vertices_.size());
+  std::fill(normals_.begin() + static_cast<std::ptrdiff_t>(from), normals_.end(), Vec3(0));
+  addFaces(vertices_, triangles_[0], firstIndex, static_cast<int>(from), normals_);
+  normalise(normals_, from);
   ++version_;
 }
 

@@ -56,6 +56,11 @@ class Mesh {
 
   // Smooth normals: the area-weighted face normals around each vertex.
   void recalculateNormals();
+  // The same for a mesh grown at its end: only the normals of the vertices
+  // from `firstVertex` on are recomputed, from submesh 0's triangles from
+  // index `firstIndex` on. The caller makes sure no earlier triangle touches
+  // those vertices; the result is then exactly recalculateNormals()'s.
+  void recalculateNormalsOfEnd(int firstVertex, size_t firstIndex);
   void recalculateBounds();
   // As of the last recalculateBounds() (setVertices also recalculates).
   const MeshBounds& bounds() const { return bounds_; }

@@ -8,7 +8,7 @@ namespace engine {
 void FieldCodec<PrimitiveName>::read(const Json& j, PrimitiveName& v, Fields& f, const std::string& p) {
   std::string name;
   FieldCodec<std::string>::read(j, name, f, p);
-  if (!makePrimitive(name)) fieldError(p, "unknown primitive '" + name + "' (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
+  if (!isPrimitive(name)) fieldError(p, "unknown primitive '" + name + "' (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
   v.value = name;
 }
 

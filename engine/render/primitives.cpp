@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -155,14 +158,42 @@ std::shared_ptr<Mesh> makeQuad() {
   return m.build("Quad");
 }
 
-std::shared_ptr<Mesh> makePrimitive(std::string_view name) {
-  if (name == "Cube") return makeCube();
-  if (name == "Sphere") return makeSphere();
-  if (name == "Capsule") return makeCapsule();
-  if (name == "Cylinder") return makeCylinder();
-  if (name == "Plane") return makePlane();
-  if (name == "Quad") return makeQuad();
+namespace {
+
+struct NamedPrimitive {
+  std::string_view name;
+  std::shared_ptr<Mesh> (*make)();
+};
+constexpr NamedPrimitive kPrimitives[] = {
+    {"Cube", [] { return makeCube(); }},         {"Sphere", [] { return makeSphere(); }},
+    {"Capsule", [] { return makeCapsule(); }},   {"Cylinder", [] { return makeCylinder(); }},
+    {"Plane", [] { return makePlane(); }},       {"Quad", [] { return makeQuad(); }},
+};
+
+const NamedPrimitive* findPrimitive(std::string_view name) {
+  for (const NamedPrimitive& p : kPrimitives)
+    if (p.name == name) return &p;
   return nullptr;
 }
+
+}  // namespace
+
+// Every scene and template names its primitives again in every world: each
+// one is built once per process and copied from then on (a copy of its own,
+// since a caller may change its mesh).
+std::shared_ptr<Mesh> makePrimitive(std::string_view name) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> built;
+  std::lock_guard lock(mutex);
+  auto it = built.find(name);
+  if (it == built.end()) {
+    const NamedPrimitive* primitive = findPrimitive(name);
+    if (!primitive) return nullptr;
+    it = built.emplace(std::string(name), primitive->make()).first;
+  }
+  return std::make_shared<Mesh>(*it->second);
+}
+
+bool isPrimitive(std::string_view name) { return findPrimitive(name) != nullptr; }
 
 }  // namespace engine

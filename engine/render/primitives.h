@@ -23,5 +23,7 @@ std::shared_ptr<Mesh> makeQuad();
 
 // By name ("Cube", "Sphere", ...); null for an unknown name.
 std::shared_ptr<Mesh> makePrimitive(std::string_view name);
+// Whether makePrimitive knows the name.
+bool isPrimitive(std::string_view name);
 
 }  // namespace engine

@@ -76,6 +76,7 @@ class Component : public Referable {
   friend class Object;
   Object* object_ = nullptr;
   bool enabled_ = true;
+  size_t worldSlot_ = 0;  // its place in the world's list of every component
   bool created_ = false;
   bool enableNotified_ = false;
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -12,6 +13,11 @@ namespace {
 thread_local World* g_current = nullptr;
 constexpr double kMaxStepsTime = 1.0 / 3.0;  // at most this much physics per frame
 }  // namespace
+
+size_t detail::newTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
 
 World* World::current() { return g_current; }
 
@@ -161,16 +167,19 @@ void World::wake(Object* root) {
 }
 
 void World::registerComponent(Component* c) {
+  c->worldSlot_ = components_.size();
   components_.push_back(c);
   for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
 }
 
-const std::vector<Component*>& World::typeIndex(std::type_index type, TypeTest test) const {
-  if (auto it = indexOfType_.find(type); it != indexOfType_.end()) return indexes_[it->second].members;
+const std::vector<Component*>& World::typeIndex(size_t typeSlot, TypeTest test) const {
+  if (typeSlot < indexOfType_.size() && indexOfType_[typeSlot] >= 0)
+    return indexes_[static_cast<size_t>(indexOfType_[typeSlot])].members;
   TypeIndex index{test, {}};
   for (Component* c : components_)
     if (c && test(c)) index.members.push_back(c);
-  indexOfType_.emplace(type, indexes_.size());
+  if (typeSlot >= indexOfType_.size()) indexOfType_.resize(typeSlot + 1, -1);
+  indexOfType_[typeSlot] = static_cast<int>(indexes_.size());
   indexes_.push_back(std::move(index));
   indexesOfConcrete_.clear();  // each concrete type is tested against the new index when next met
   return indexes_.back().members;
@@ -187,7 +196,7 @@ const std::vector<size_t>& World::indexesHolding(const Component* c) const {
 
 void World::forgetComponent(Component* c) {
   // Left as null until the end of the frame, as in the list of every component.
-  if (auto it = std::find(components_.begin(), components_.end(), c); it != components_.end()) *it = nullptr;
+  if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) components_[c->worldSlot_] = nullptr;
   for (size_t i : indexesHolding(c)) {
     auto& members = indexes_[i].members;
     if (auto it = std::find(members.begin(), members.end(), c); it != members.end()) *it = nullptr;
@@ -286,6 +295,7 @@ void World::flushDestroys() {
   }
   if (removedSome_) {
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
     for (TypeIndex& index : indexes_) std::erase(index.members, nullptr);
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     removedSome_ = false;

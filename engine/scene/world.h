@@ -44,6 +44,18 @@ class Service {
 
 enum class Phase { Input, FixedStep, Tweens, Render, kCount };
 
+namespace detail {
+// A small number for each type that services or lookups by type are asked
+// about, the same in every world of the process: those lookups index a vector
+// with it instead of hashing or comparing the type's name on every call.
+size_t newTypeSlot();
+template <class T>
+size_t typeSlot() {
+  static const size_t slot = newTypeSlot();
+  return slot;
+}
+}  // namespace detail
+
 class World {
  public:
   explicit World(WorldConfig config = {});
@@ -134,18 +146,19 @@ class World {
   // ---- services
   template <class S>
   S& service() {
-    auto it = services_.find(std::type_index(typeid(S)));
-    if (it != services_.end()) return static_cast<S&>(*it->second);
-    auto owned = std::make_unique<S>(*this);
+    if (S* made = findService<S>()) return *made;
+    auto owned = std::make_unique<S>(*this);  // may make the services it needs first
     S& ref = *owned;
-    services_.emplace(std::type_index(typeid(S)), owned.get());
+    const size_t slot = detail::typeSlot<S>();
+    if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+    services_[slot] = owned.get();
     serviceOrder_.push_back(std::move(owned));
     return ref;
   }
   template <class S>
   S* findService() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = detail::typeSlot<S>();
+    return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
   }
 
   // ---- used by Object, Component and the loaders
@@ -161,10 +174,10 @@ class World {
   // The live components that are a T, in load order (null: removed this frame).
   template <class T>
   const std::vector<Component*>& membersOf() const {
-    return typeIndex(std::type_index(typeid(T)), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return typeIndex(detail::typeSlot<T>(), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
   }
   using TypeTest = bool (*)(const Component*);
-  const std::vector<Component*>& typeIndex(std::type_index type, TypeTest test) const;
+  const std::vector<Component*>& typeIndex(size_t typeSlot, TypeTest test) const;
   const std::vector<size_t>& indexesHolding(const Component* c) const;
   void forgetComponent(Component* c);
 
@@ -197,7 +210,7 @@ class World {
     std::vector<Component*> members;
   };
   mutable std::vector<TypeIndex> indexes_;
-  mutable std::unordered_map<std::type_index, size_t> indexOfType_;
+  mutable std::vector<int> indexOfType_;  // by type slot; -1: no index yet
   // For each concrete component type met, the indexes its components belong to.
   mutable std::unordered_map<std::type_index, std::vector<size_t>> indexesOfConcrete_;
 
@@ -210,7 +223,7 @@ class World {
   int nextHookId_ = 1;
   double fixedAccumulator_ = 0;
 
-  std::map<std::type_index, Service*> services_;
+  std::vector<Service*> services_;  // by type slot; null: not made
   std::vector<std::unique_ptr<Service>> serviceOrder_;
   World* previous_ = nullptr;
 };

@@ -22,6 +22,7 @@ const Mesh* meshOf(const Renderer& r) {
 std::optional<PixelRect> screenRectOf(const Object& object, const Camera& camera) {
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   bool any = false;
+  const Camera::Projection projection = camera.projection();
   for (const Renderer* r : object.getComponentsInChildren<Renderer>()) {
     if (!r->enabled() || !r->object().activeInHierarchy()) continue;
     const Mesh* mesh = meshOf(*r);
@@ -30,7 +31,7 @@ std::optional<PixelRect> screenRectOf(const Object& object, const Camera& camera
     const Mat4 toWorld = r->transform().localToWorld();
     for (int corner = 0; corner < 8; ++corner) {
       const Vec3 local{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
-      const Vec3 p = camera.worldToScreenPoint(Vec3(toWorld * Vec4(local, 1)));
+      const Vec3 p = projection.toScreen(Vec3(toWorld * Vec4(local, 1)));
       if (p.z <= 0) continue;  // behind the camera
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
       any = true;

@@ -1,6 +1,7 @@
 #include "engine/ui/sprite.h"
 
 #include <mutex>
+#include <set>
 
 #include "engine/assets/asset_db.h"
 #include "engine/platform/image_loader.h"
@@ -21,6 +22,31 @@ struct MemorySprites {
 MemorySprites& memorySprites() {
   static MemorySprites table;
   return table;
+}
+
+// Picture files found sound once in this process, by their full path without
+// extension: every world checks the sprites of the same scenes again. A file
+// spoilt later in the run is still caught when it is decoded for drawing.
+struct SoundPictures {
+  std::mutex mutex;
+  std::set<std::string, std::less<>> files;
+};
+
+SoundPictures& soundPictures() {
+  static SoundPictures table;
+  return table;
+}
+
+bool knownSound(const std::string& file) {
+  auto& table = soundPictures();
+  std::lock_guard lock(table.mutex);
+  return table.files.count(file) > 0;
+}
+
+void rememberSound(std::string file) {
+  auto& table = soundPictures();
+  std::lock_guard lock(table.mutex);
+  table.files.insert(std::move(file));
 }
 
 ImageRef findMemorySprite(std::string_view name) {
@@ -112,10 +138,16 @@ bool SpriteCache::check(const std::string& path, std::string& error) {
     error = it->second;
     return false;
   }
+  const std::string base = (world_.config().assetRoot / path).string();
+  if (AssetDb::safePath(path) && knownSound(base)) {
+    checked_.insert(path);
+    return true;
+  }
   if (const auto file = findFile(path, error); !file.empty()) {
     error = checkImageFile(file);
     if (error.empty()) {
       checked_.insert(path);
+      rememberSound(base);
       return true;
     }
   }

@@ -61,8 +61,14 @@ void placeAt(engine::RectTransform& r, engine::Vec2 pivotPixel) {
 }  // namespace
 
 void HintLayout::layOut() {
-  engine::RectTransform* label = hint.get();
-  engine::RectTransform* finger = hand.get();
+  // Only what shows is placed: while the player plays, neither does, and the
+  // level's content is not measured every frame for nothing.
+  auto shown = [](const engine::Ref<engine::RectTransform>& r) {
+    engine::RectTransform* t = r.get();
+    return t && t->object().activeInHierarchy() ? t : nullptr;
+  };
+  engine::RectTransform* label = shown(hint);
+  engine::RectTransform* finger = shown(hand);
   if (!label && !finger) return;
   auto& screen = world().service<engine::Screen>();
   const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());

@@ -1,6 +1,8 @@
 // The geometry half of DrawController: the visible tube, the convex collider
 // box of each segment and the mirror that carries the whole tube as one
 // non-convex collider.
+#include <algorithm>
+
 #include "draw/draw_controller.h"
 #include "draw/mesh_draw.h"
 #include "draw/stroke_section.h"
@@ -100,7 +102,10 @@ void DrawController::CreateNextQuad2() {
   CreateAQuad2(v - 5, v - 6, v - 1, v - 2);  // side along -n
   CreateAQuad2(v - 6, v - 8, v - 2, v - 4);  // face at +z
   meshRender->setTriangles(trianglesRenderer);
-  meshRender->recalculateNormals();
+  // Only the last two sections' normals change: their faces are this
+  // sample's four quads and the previous sample's (the start cap when that
+  // was the first), the last 48 indices.
+  meshRender->recalculateNormalsOfEnd(v - 8, static_cast<size_t>(std::max(triangleId - 48, 0)));
 }
 
 void DrawController::CreateLastQuad() {

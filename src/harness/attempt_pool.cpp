@@ -157,7 +157,9 @@ std::string describeEnd(int status) {
 
 }  // namespace
 
-AttemptPool::AttemptPool(int jobs, fs::path assetRoot) : jobs_(std::max(1, jobs)), assetRoot_(std::move(assetRoot)) {}
+AttemptPool::AttemptPool(int jobs, fs::path assetRoot) : jobs_(std::max(1, jobs)), assetRoot_(std::move(assetRoot)) {
+  g_signal = 0;
+}
 
 AttemptPool::~AttemptPool() { endAll(); }
 
@@ -178,7 +180,7 @@ bool AttemptPool::startWorker() {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
   std::fflush(nullptr);  // nothing buffered is written twice
-  const pid_t pid = fork();
+  const pid_t pid = fork_ ? fork_() : fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
@@ -252,14 +254,23 @@ void AttemptPool::endAll() {
 }
 
 std::optional<PoolResult> AttemptPool::next() {
+  // A signal met while a result was being handed out (in the progress
+  // callback) still ends the run here.
   SignalWatch watch;
-  g_signal = 0;
   auto deliver = [&](PoolResult r) {
     ++done_;
     if (progress_) progress_(r, done_, static_cast<int>(requests_.size()));
     return r;
   };
   while (true) {
+    if (g_signal || interrupted_) {
+      if (!interrupted_) interrupted_ = g_signal;
+      for (Worker& w : workers_) endWorker(w, true);
+      workers_.clear();
+      queue_.clear();
+      ready_.clear();
+      return std::nullopt;
+    }
     if (!ready_.empty()) {
       PoolResult r = std::move(ready_.front());
       ready_.pop_front();
@@ -289,14 +300,7 @@ std::optional<PoolResult> AttemptPool::next() {
     std::vector<pollfd> polls;
     for (const Worker& w : workers_) polls.push_back({w.fromWorker, POLLIN, 0});
     const int n = poll(polls.data(), polls.size(), 200);
-    if (g_signal) {
-      interrupted_ = g_signal;
-      for (Worker& w : workers_) endWorker(w, true);
-      workers_.clear();
-      queue_.clear();
-      return std::nullopt;
-    }
-    if (n <= 0) continue;
+    if (n <= 0) continue;  // a signal is seen at the loop's top
     for (size_t i = 0; i < workers_.size(); ++i) {
       if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       Worker& w = workers_[i];

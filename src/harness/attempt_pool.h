@@ -51,6 +51,8 @@ class AttemptPool {
   std::optional<PoolResult> next();
   // 0, or the signal (SIGINT, SIGTERM) that ended the run.
   int interruptedBy() const { return interrupted_; }
+  // How workers are started (fork by default); lets a test make it fail.
+  void useFork(pid_t (*forkProcess)()) { fork_ = forkProcess; }
 
  private:
   struct Worker {
@@ -76,5 +78,6 @@ class AttemptPool {
   std::deque<PoolResult> ready_;
   int done_ = 0;
   int interrupted_ = 0;
+  pid_t (*fork_)() = nullptr;
   std::function<void(const PoolResult&, int, int)> progress_;
 };

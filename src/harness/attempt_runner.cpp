@@ -8,6 +8,7 @@
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
+#include "harness/run_state.h"
 
 std::string AttemptReport::line(int level) const { return line("level=" + std::to_string(level)); }
 
@@ -24,6 +25,7 @@ engine::StrokeFile farStroke() {
 }
 
 AttemptReport runAttempt(const AttemptSetup& setup) {
+  resetRunState();
   AttemptReport report;
   engine::WorldConfig config;
   if (!setup.assetRoot.empty()) config.assetRoot = setup.assetRoot;
@@ -36,6 +38,9 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
   // The level controller plays the stored level: put the asked one there.
   // A level file stores no level number: it leaves the shipped levels' progress alone.
   auto& settings = world.service<engine::Settings>();
+  // The attempt's settings are thrown away with its folder: one commit at the
+  // end instead of one per write (the scene's setup alone writes dozens).
+  engine::Settings::Batch batch(settings);
   if (setup.levelFile.empty()) {
     settings.setInt("game_res_level", setup.level);
     settings.setInt("LevelTextUi", setup.level);

@@ -2,6 +2,8 @@
 // mirror, and how the pieces are named, tagged, layered and surfaced.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "draw/draw_controller.h"
 #include "draw/mesh_draw.h"
 #include "draw/stroke_section.h"
@@ -137,6 +139,19 @@ TEST_F(DrawMeshBuilderTest, TubeAndBoxTrianglesFaceOutward) {
   expectOutward(draw->verticesRenderer, draw->trianglesRenderer, {1, 0, 0}, "tube");
   const auto box = boxes();
   expectOutward(meshOf(box[0]).vertices(), meshOf(box[0]).triangles(), {0.5f, 0, 0}, "first box");
+}
+
+TEST_F(DrawMeshBuilderTest, TubeNormalsKeptSampleBySampleAreThoseOfTheWholeTube) {
+  // Each sample recomputes only the end's normals; a winding stroke must end
+  // with exactly the normals of one computation over the whole tube.
+  std::vector<Vec3> samples;
+  for (int k = 0; k < 40; ++k) samples.push_back({0.3f * k, std::sin(0.4f * k), 0});
+  buildStroke(samples, false);
+  const std::vector<Vec3> kept = draw->meshRender->normals();
+  engine::Mesh whole = *draw->meshRender;
+  whole.recalculateNormals();
+  ASSERT_EQ(kept.size(), whole.normals().size());
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], whole.normals()[i]) << "vertex " << i;
 }
 
 struct BoxCase {

@@ -4,11 +4,27 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "engine/assets/stroke_file.h"
 #include "harness/attempt_pool.h"
+#include "harness/run_state.h"
+#include "core/object_pooling.h"
+#include "sdk/ads/my_ads_helper_bridge.h"
+#include "sdk/services/sdk_manager.h"
+#include "support/temp_dir.h"
+#include "ui/main_ui.h"
+#include "ui/tutorial_ui.h"
 
 namespace {
 
@@ -20,6 +36,25 @@ AttemptSetup levelWithSolution(int level) {
   s.maxSeconds = 30;
   s.stroke = engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" / ("Level " + std::to_string(level) + ".json"));
   return s;
+}
+
+AttemptSetup levelWithFarStroke(int level) {
+  AttemptSetup s = levelWithSolution(level);
+  s.stroke = farStroke();
+  return s;
+}
+
+int shippedLevelCount() {
+  int n = 0;
+  while (fs::exists(fs::path(DRAWGUARD_ASSET_DIR) / "Level" / ("Level " + std::to_string(n + 1) + ".json"))) ++n;
+  return n;
+}
+
+// Every report of a pool, by attempt id.
+std::map<int, PoolResult> drain(AttemptPool& pool) {
+  std::map<int, PoolResult> results;
+  while (auto r = pool.next()) results[r->id] = *r;
+  return results;
 }
 
 TEST(AttemptPool, ManyAttemptsInOneWorkerGiveTheReportsOfFreshRuns) {
@@ -58,6 +93,97 @@ TEST(AttemptPool, ManyAttemptsInOneWorkerGiveTheReportsOfFreshRuns) {
     EXPECT_EQ(r.line(2), direct.line(2)) << "attempt " << id;
     EXPECT_EQ(r.simulatedSeconds, direct.simulatedSeconds) << "attempt " << id;
   }
+}
+
+TEST(AttemptPool, EveryShippedLevelGivesAfterOtherLevelsWhatItGivesInAFreshWorker) {
+  // One worker plays every level, the last first, with its solution and with
+  // a stroke that misses; then each level again in a worker that ran nothing
+  // before. What the busy worker kept from earlier attempts must not show.
+  const int levels = shippedLevelCount();
+  ASSERT_GT(levels, 1);
+  AttemptPool busy(1);
+  std::map<int, std::pair<int, int>> ids;  // level: (with solution, with the far stroke)
+  for (int level = levels; level >= 1; --level)
+    ids[level] = {busy.submit(levelWithSolution(level)), busy.submit(levelWithFarStroke(level))};
+  std::map<int, PoolResult> afterOthers = drain(busy);
+  for (int level = 1; level <= levels; ++level) {
+    AttemptPool fresh(1);
+    fresh.submit(levelWithSolution(level));
+    fresh.submit(levelWithFarStroke(level));
+    std::map<int, PoolResult> first = drain(fresh);
+    ASSERT_EQ(first.size(), 2u);
+    const int busyIds[] = {ids[level].first, ids[level].second};
+    for (int i = 0; i < 2; ++i) {
+      const AttemptReport& a = afterOthers[busyIds[i]].report;
+      const AttemptReport& b = first[i].report;
+      ASSERT_TRUE(a.ok() && b.ok()) << "level " << level;
+      EXPECT_EQ(a.line(level), b.line(level)) << (i == 0 ? "with its solution" : "with a far stroke");
+      EXPECT_EQ(a.simulatedSeconds, b.simulatedSeconds) << "level " << level;
+    }
+  }
+}
+
+TEST(AttemptPool, AnAttemptStartsFromTheGameStateOfAFreshProcess) {
+  // A first attempt uses up the once-per-process steps (the tutorial hand,
+  // the menu's first start, the first opening ad); the next attempt in the
+  // same process starts with them as a fresh process would.
+  testing_support::TempDir dir;
+  AttemptSetup setup = levelWithSolution(1);
+  setup.dataDir = dir.path();
+  ASSERT_TRUE(runAttempt(setup).ok());
+  EXPECT_FALSE(TutorialUI::isShow) << "the attempt showed the hand";
+  MainUI::isStart = false;
+  MyAdsHelperBridge::isFirst = false;
+  vexra::sdk::SDKManager::globalCountPlay = 7;
+  resetRunState();
+  EXPECT_TRUE(TutorialUI::isShow);
+  EXPECT_TRUE(MainUI::isStart);
+  EXPECT_TRUE(MyAdsHelperBridge::isFirst);
+  EXPECT_EQ(vexra::sdk::SDKManager::globalCountPlay, 0);
+  EXPECT_TRUE(ObjectPooling::dic_PoolingObject.empty());
+}
+
+TEST(AttemptPool, ASignalEndsEveryWorkerAndTheRun) {
+  // Two endless attempts in two workers; SIGTERM arrives while both run.
+  AttemptPool pool(2);
+  for (int i = 0; i < 3; ++i) {
+    AttemptSetup endless = levelWithFarStroke(1);
+    endless.maxSeconds = endless.lingerSeconds = 1e6;
+    pool.submit(endless);
+  }
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(getpid(), SIGTERM);
+  });
+  const auto result = pool.next();
+  sender.join();
+  EXPECT_FALSE(result.has_value());
+  EXPECT_EQ(pool.interruptedBy(), SIGTERM);
+  EXPECT_FALSE(pool.next().has_value()) << "the rest of the queue is dropped";
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker is left";
+  EXPECT_EQ(errno, ECHILD);
+  // The process's own handling of SIGTERM is back once the pool is done.
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+pid_t failingFork() {
+  errno = EAGAIN;
+  return -1;
+}
+
+TEST(AttemptPool, AWorkerThatCannotStartIsAFaultOfEachAttempt) {
+  AttemptPool pool(2);
+  pool.useFork(failingFork);
+  pool.submit(levelWithSolution(1));
+  pool.submit(levelWithSolution(2));
+  std::map<int, PoolResult> results = drain(pool);
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& [id, r] : results)
+    EXPECT_EQ(r.fault, std::string("cannot start a worker process: ") + std::strerror(EAGAIN)) << "attempt " << id;
+  EXPECT_EQ(pool.interruptedBy(), 0);
 }
 
 }  // namespace

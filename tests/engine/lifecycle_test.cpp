@@ -1,7 +1,9 @@
 // The component lifecycle, deferred destruction and safe references.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/world.h"
@@ -123,6 +125,19 @@ TEST_F(LifecycleTest, LookupSeesActiveComponentsInLoadOrder) {
   first->object().setActive(false);
   EXPECT_EQ(world.findFirstActive<Tracer>(), second);
   EXPECT_EQ(world.countActive<Tracer>(), 1);
+}
+
+TEST(CurrentWorld, IsACheckedErrorWhereNoWorldRuns) {
+  // A thread that runs no world (as a plugin's own threads) gets an error, not a null to follow.
+  std::string error;
+  std::thread([&] {
+    try {
+      engine::currentWorld();
+    } catch (const std::logic_error& e) {
+      error = e.what();
+    }
+  }).join();
+  EXPECT_EQ(error, "no world is running on this thread");
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {

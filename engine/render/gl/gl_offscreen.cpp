@@ -40,6 +40,8 @@ GlOffscreenTarget::~GlOffscreenTarget() {
   glDeleteFramebuffers(1, &framebuffer_);
 }
 
+void GlOffscreenTarget::finishFrame() const { glFinish(); }
+
 void GlOffscreenTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
 RgbaImage readFramebuffer(int width, int height) {

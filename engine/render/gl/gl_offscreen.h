@@ -18,6 +18,10 @@ class GlOffscreenTarget {
 
   // Makes this the framebuffer that drawing goes to and reading comes from.
   void bind() const;
+  // Waits until the frames drawn so far are done. Nothing is ever shown from
+  // here, so nothing else paces the drawing: a software driver would queue
+  // frame after frame, its memory growing with every one.
+  void finishFrame() const;
   int width() const { return width_; }
   int height() const { return height_; }
 

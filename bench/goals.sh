@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The performance goals beside their measured figures (medians over the
+# repeats of one `make bench` run), from the benchmark JSON.
+#   bench/goals.sh BUILD/bench.json
+set -euo pipefail
+json=${1:?usage: bench/goals.sh BENCH.json}
+jq -r '
+  # A run by its name and arguments, without the repeat and iteration settings.
+  def plain: split("/") | map(select((startswith("iterations:") or startswith("repeats:")) | not)) | join("/");
+  def med($name; $key): [.benchmarks[] | select(.run_type != "aggregate" and (.run_name | plain) == $name and (.error_occurred | not)) | .[$key]]
+                        | sort | if length == 0 then null else .[length / 2 | floor] end;
+  def r: if . == null then "n/a" elif . >= 100 then (. * 10 | round / 10) else (. * 1000 | round / 1000) end;
+  def row($what; $goal; $measured; $ok): "\($what)\t\($goal)\t\($measured)\t\(if $ok == null then "not measured" elif $ok then "met" else "NOT MET" end)";
+  med("BM_StrokeSamples/1000"; "nth_sample_s") as $s1000
+  | med("BM_StrokeSamples/50"; "nth_sample_s") as $s50
+  | med("BM_VerifyCommand"; "sim_s_per_wall_s") as $verify
+  | med("BM_LevelBareBulletStep"; "frame_over_bare_step") as $floor
+  | med("BM_LevelHeaviestFrame"; "spike_us") as $spike
+  | med("BM_PeakMemoryWindow"; "peak_rss_mb") as $shot
+  | med("BM_PeakMemoryPlayWindow"; "peak_rss_mb") as $play
+  | ["goal\ttarget\tmeasured\t",
+     row("cost of the 1000th stroke sample"; "<= 0.5 ms"; (if $s1000 then "\($s1000 * 1000 | r) ms" else "n/a" end);
+         if $s1000 then $s1000 <= 0.0005 else null end),
+     row("1000th sample / 50th sample"; "<= 2"; (if $s1000 and $s50 then $s1000 / $s50 | r else "n/a" end);
+         if $s1000 and $s50 then $s1000 / $s50 <= 2 else null end),
+     row("drawguard verify --jobs 1"; ">= 500 simulated s per wall s"; ($verify | r); if $verify then $verify >= 500 else null end),
+     row("heaviest frame / bare Bullet step"; "<= 1.5"; ($floor | r); if $floor then $floor <= 1.5 else null end),
+     row("worst frame spike in the heaviest level"; "<= 500 us"; (if $spike then "\($spike | r) us" else "n/a" end); if $spike then $spike <= 500 else null end),
+     row("screenshot peak memory / play window"; "<= 1"; (if $shot and $play then "\($shot | r) / \($play | r) MiB" else "n/a" end);
+         if $shot and $play then $shot <= $play else null end)]
+  | .[]' "$json" | column -t -s $'\t'
