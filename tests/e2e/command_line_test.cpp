@@ -11,32 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/tool_process.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using Outcome = testing_support::ShellRun;
 
 std::string readAll(const std::filesystem::path& path) {
   std::ifstream in(path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Outcome runTool(const std::string& args) {
-  std::string cmd = std::string("'") + DRAWGUARD_BINARY + "' " + args + " 2>&1";
-  Outcome o{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-  int raw = pclose(p);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
-}
+Outcome runTool(const std::string& args) { return testing_support::runGame(args); }
 
 TEST(CommandLine, RunWithoutAStrokeReportsNone) {
   Outcome o = runTool("run --level 1 --max-seconds 2");

@@ -14,6 +14,7 @@
 
 #include "engine/assets/stroke_file.h"
 #include "harness/attempt_runner.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,23 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelMargin,
 
 // ---------------------------------------------------------------- verify
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = testing_support::ShellRun;
 
-Outcome runTool(const std::string& args) {
-  const std::string cmd = std::string("'") + DRAWGUARD_BINARY + "' " + args + " 2>&1";
-  Outcome o;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-  const int raw = pclose(p);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
-}
+Outcome runTool(const std::string& args) { return testing_support::runGame(args); }
 
 // The table line of one level, e.g. "7       win (survived)   lose (trigger) ...".
 std::string tableLine(const std::string& out, int level) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "editor/editor_session.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,22 +59,10 @@ TEST(LevelCheckTest, SavingSaysWhatFailed) {
   EXPECT_NE(report.find("a stroke far from everything does not lose (win"), std::string::npos) << report;
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using Outcome = testing_support::ShellRun;
 
 Outcome runTool(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " '" + DRAWGUARD_BINARY + "' " + args + " 2>&1";
-  Outcome o{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-  int raw = pclose(p);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
+  return testing_support::runGame(args, true, env);
 }
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }

@@ -11,26 +11,14 @@
 #include "engine/assets/bounded_read.h"
 #include "engine/platform/data_folder_lock.h"
 #include "fault_support.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = testing_support::ShellRun;
 
-Outcome runGame(const std::string& args) {
-  const std::string cmd = std::string("'") + DRAWGUARD_BINARY + "' " + args + " 2>&1";
-  Outcome o;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  std::array<char, 4096> buf{};
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) o.out.append(buf.data(), n);
-  const int raw = pclose(p);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
-}
+Outcome runGame(const std::string& args) { return testing_support::runGame(args); }
 
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/url_encode.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 #include "tools/logserver/event_store.h"
 #include "tools/logserver/log_server.h"
@@ -193,21 +194,10 @@ TEST_F(HostileClients, ControlIsOffUnlessAskedFor) {
 
 // ---- the executable's command line
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = testing_support::ShellRun;
 
 Outcome runServer(const std::string& args) {
-  const std::string cmd = std::string("timeout 20 '") + DRAWGUARD_LOGSERVER_BINARY + "' " + args + " 2>&1";
-  Outcome o;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  std::array<char, 4096> buf{};
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) o.out.append(buf.data(), n);
-  const int raw = pclose(p);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
+  return testing_support::runShell(std::string("timeout 20 '") + DRAWGUARD_LOGSERVER_BINARY + "' " + args + " 2>&1");
 }
 
 TEST(LogServerCommandLine, UsageFaultsSayWhatInOneLineAndExitTwo) {
