@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
 
   SolveOptions solve;
   auto* solveCmd = app.add_subcommand("solve", "Search for a stroke that wins a level, without its stored solution");
-  solveCmd->add_option("--level", solve.level, "Level number to solve")->required();
+  solveCmd->add_option("--level", solve.level, "Level number to solve");
+  solveCmd->add_option("--file", solve.levelFile, "Level file to solve instead (a player-made level)");
   solveCmd->add_option("--budget", solve.budgetSeconds, "Wall seconds to search")
       ->check(kFiniteNumber)
       ->capture_default_str();

@@ -31,16 +31,24 @@ int solveCommand(const SolveOptions& options) {
   if (options.jobs < 0) {
     return usageFault("solve", fmt::format("--jobs must be 1 or more (got {})", options.jobs));
   }
-  if (options.level < 1 || !fs::exists(assets / "Level" / fmt::format("Level {}.json", options.level))) {
+  if (options.level > 0 && !options.levelFile.empty())
+    return usageFault("solve", "--level and --file cannot go together");
+  if (options.level == 0 && options.levelFile.empty())
+    return usageFault("solve", "--level N or --file FILE is required");
+  if (options.levelFile.empty() &&
+      (options.level < 1 || !fs::exists(assets / "Level" / fmt::format("Level {}.json", options.level))))
     return usageFault("solve", fmt::format("no level {} under {}", options.level, (assets / "Level").string()));
-  }
-  const fs::path out =
-      options.out.empty() ? fs::path(fmt::format("solved-level-{}.json", options.level)) : fs::path(options.out);
+  if (!options.levelFile.empty() && !fs::is_regular_file(options.levelFile))
+    return fileFault(options.levelFile + ": cannot be read (missing?)");
+  const std::string name = options.levelFile.empty() ? fmt::format("solved-level-{}.json", options.level)
+                                                     : fs::path(options.levelFile).stem().string() + ".solution.json";
+  const fs::path out = options.out.empty() ? fs::path(name) : fs::path(options.out);
 
   const bool tty = isatty(STDOUT_FILENO);
   leveltools::PoolAttemptJudge judge(attemptJobs(options.jobs), assets);
   leveltools::SearchSettings settings;
-  settings.level = options.level;
+  settings.level = options.levelFile.empty() ? options.level : 1;
+  settings.levelFile = options.levelFile;
   settings.assetRoot = assets;
   settings.budgetSeconds = options.budgetSeconds;
   settings.seed = options.seed;
@@ -51,14 +59,15 @@ int solveCommand(const SolveOptions& options) {
       std::fflush(stdout);
     };
   }
+  const std::string what = options.levelFile.empty() ? fmt::format("level {}", options.level) : options.levelFile;
   const leveltools::SearchResult r = leveltools::searchWinningStroke(settings, judge);
   if (tty) std::printf("\n");
   if (!r.fault.empty()) {
-    return fileFault(fmt::format("level {} cannot be played: {}", options.level, r.fault));
+    return fileFault(fmt::format("{} cannot be played: {}", what, r.fault));
   }
   const std::string stopped = r.stopped ? " (stopped)" : "";
   if (!r.solved) {
-    std::printf("level %d: not solved%s: %d attempts in %.1f s, best survival %.2f s\n", options.level, stopped.c_str(),
+    std::printf("%s: not solved%s: %d attempts in %.1f s, best survival %.2f s\n", what.c_str(), stopped.c_str(),
                 r.attempts, r.wallSeconds, r.bestSurvival);
     return 1;
   }
@@ -68,9 +77,9 @@ int solveCommand(const SolveOptions& options) {
     return failure(fmt::format("cannot write {}", out.string()));
   }
   std::printf(
-      "level %d: solved%s: %d attempts in %.1f s (first win after %d); "
+      "%s: solved%s: %d attempts in %.1f s (first win after %d); "
       "%s; %d of %d shifted copies win\n",
-      options.level, stopped.c_str(), r.attempts, r.wallSeconds, r.attemptsToFirstWin, r.robust ? "robust" : "fragile",
+      what.c_str(), stopped.c_str(), r.attempts, r.wallSeconds, r.attemptsToFirstWin, r.robust ? "robust" : "fragile",
       r.shiftsWon, r.shiftsTried);
   std::printf("stroke written to %s\n", out.string().c_str());
   return 0;

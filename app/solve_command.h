@@ -5,10 +5,11 @@
 
 struct SolveOptions {
   int level = 0;
+  std::string levelFile;  // set: solve this level file (a player-made level) instead of --level
   double budgetSeconds = 60;
   int jobs = 0;  // 0: one per processor, at most 8
   unsigned long long seed = 1;
-  std::string out;       // empty: "solved-level-N.json" in the current folder
+  std::string out;       // empty: "solved-level-N.json" (or "<file>.solution.json") in the current folder
   std::string assetDir;  // empty: the built-in asset folder
 };
 

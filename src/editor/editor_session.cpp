@@ -32,7 +32,7 @@ bool EditorSession::save(std::string& report) {
   } else {
     for (const auto& f : check.faults) report += "\ncheck failed: " + f;
     if (!check.hasSolution)
-      report += "\n(the editor does not run `drawguard solve` itself: run the line above where it is available)";
+      report += "\n(the editor does not run `drawguard solve` itself: run the line above to search for one)";
   }
   return true;
 }

@@ -1,8 +1,6 @@
 #include "leveltools/level_facts.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/bounded_read.h"
 #include "engine/assets/scene_builder.h"
 
 namespace leveltools {
@@ -18,12 +16,13 @@ fs::path levelFile(const fs::path& assetRoot, int level) {
 }  // namespace
 
 LevelFacts readLevelFacts(const fs::path& assetRoot, int level) {
-  const fs::path file = levelFile(assetRoot, level);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::AssetError(file.string(), "cannot be read (missing?)");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const engine::Json doc = engine::parseJsonText(text.str(), file.string());
+  return readLevelFactsFile(levelFile(assetRoot, level), level);
+}
+
+LevelFacts readLevelFactsFile(const fs::path& file, int level) {
+  std::string text, why;
+  if (!engine::readBoundedFile(file, text, why)) throw engine::AssetError(file.string(), why);
+  const engine::Json doc = engine::parseJsonText(text, file.string());
 
   LevelFacts facts;
   facts.level = level;

@@ -16,6 +16,9 @@ struct LevelFacts {
 // Reads assets/Level/Level N.json. Throws engine::AssetError naming the file
 // when it is missing or has no Level component.
 LevelFacts readLevelFacts(const std::filesystem::path& assetRoot, int level);
+// The same for a level file anywhere (a player-made level); `level` is only
+// carried into the facts.
+LevelFacts readLevelFactsFile(const std::filesystem::path& file, int level = 0);
 
 // 1, 2, ... up to the first missing "Level N.json".
 int shippedLevelCount(const std::filesystem::path& assetRoot);

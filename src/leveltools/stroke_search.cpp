@@ -63,7 +63,8 @@ class Search {
 
   SearchResult run() {
     try {
-      facts_ = readLevelFacts(settings_.assetRoot, settings_.level);
+      facts_ = settings_.levelFile.empty() ? readLevelFacts(settings_.assetRoot, settings_.level)
+                                          : readLevelFactsFile(settings_.levelFile);
     } catch (const std::exception& e) {
       result_.fault = e.what();
       return result_;
@@ -86,6 +87,7 @@ class Search {
   AttemptSetup setupFor(const engine::StrokeFile& stroke) const {
     AttemptSetup s;
     s.level = settings_.level;
+    s.levelFile = settings_.levelFile;
     s.assetRoot = settings_.assetRoot;
     s.stroke = stroke;
     s.maxSeconds = attemptTimeLimit(facts_, releaseTime(stroke));

@@ -25,6 +25,7 @@ struct SearchProgress {
 
 struct SearchSettings {
   int level = 1;
+  std::filesystem::path levelFile;  // set: search this level file instead of `level`
   std::filesystem::path assetRoot;  // must be set
   double budgetSeconds = 60;        // wall time; no new batch starts after it
   uint64_t seed = 1;

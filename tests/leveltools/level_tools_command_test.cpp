@@ -29,6 +29,25 @@ TEST(SolveCommand, FindsAStrokeForLevel1ThatReplaysAsAWin) {
   EXPECT_NE(run.out.find("result: win level=1"), std::string::npos) << run.out;
 }
 
+TEST(SolveCommand, SearchesTheLevelFileItIsGiven) {
+  testing_support::TempDir dir;
+  // An unwinnable level file stays unsolved: a search that played the
+  // numbered level 1 instead would solve it at once.
+  const fs::path unwinnable = fs::path(DRAWGUARD_FIXTURE_DIR) / "leveltools" / "unwinnable.json";
+  const auto none = runTool("solve --file " + quoted(unwinnable) + " --budget 3 --jobs 4 --out " +
+                            quoted(dir.path() / "none.json"));
+  EXPECT_EQ(none.status, 1) << none.out;
+  EXPECT_NE(none.out.find("not solved"), std::string::npos) << none.out;
+
+  const fs::path level = dir.path() / "mine.json";
+  fs::copy_file(fs::path(DRAWGUARD_ASSET_DIR) / "Level" / "Level 2.json", level);
+  const fs::path out = dir.path() / "mine.solution.json";
+  const auto solve = runTool("solve --file " + quoted(level) + " --budget 120 --jobs 4 --seed 3 --out " + quoted(out));
+  ASSERT_EQ(solve.status, 0) << solve.out;
+  const auto run = runTool("run --file " + quoted(level) + " --stroke " + quoted(out));
+  EXPECT_NE(run.out.find("result: win file="), std::string::npos) << run.out;
+}
+
 // Level 1 of the copy cannot be lost (no hazard, and the survival time is
 // over before a stroke could fall on the character); level 2 cannot be won
 // (no ground: everything falls out of the level).
@@ -110,7 +129,9 @@ TEST(LevelToolsCommands, BadInputIsAUsageFaultWithAClearMessage) {
   for (const Case& c : {Case{"solve --level 999 --budget 5", "no level 999"},
                         Case{"solve --level 1 --budget -1", "--budget must be"},
                         Case{"solve --level 1 --budget 0", "--budget must be"},
-                        Case{"solve --budget 5", "--level"},
+                        Case{"solve --budget 5", "--level N or --file FILE is required"},
+                        Case{"solve --level 1 --file x.json", "--level and --file cannot go together"},
+                        Case{"solve --file /nonexistent/level.json", "cannot be read"},
                         Case{"rate --samples 0", "--samples must be 1 or more"},
                         Case{"rate --samples -3", "--samples must be 1 or more"},
                         Case{"rate --level 999", "no level 999"},
