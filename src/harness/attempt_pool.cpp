@@ -76,6 +76,7 @@ AttemptSetup decodeSetup(const engine::Json& j) {
   s.level = j.at("level").get<int>();
   s.assetRoot = j.at("assetRoot").get<std::string>();
   s.dataDir = j.at("dataDir").get<std::string>();
+  s.scratchDataDir = true;  // the worker's own mkdtemp folder, removed after the attempt
   s.screenWidth = j.at("width").get<int>();
   s.screenHeight = j.at("height").get<int>();
   s.maxSeconds = j.at("maxSeconds").get<double>();

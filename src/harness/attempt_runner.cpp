@@ -1,5 +1,7 @@
 #include "harness/attempt_runner.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "core/stage_controller.h"
@@ -38,9 +40,11 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
   // The level controller plays the stored level: put the asked one there.
   // A level file stores no level number: it leaves the shipped levels' progress alone.
   auto& settings = world.service<engine::Settings>();
-  // The attempt's settings are thrown away with its folder: one commit at the
-  // end instead of one per write (the scene's setup alone writes dozens).
-  engine::Settings::Batch batch(settings);
+  // Settings thrown away with their folder need no commit per write: one at
+  // the end (the scene's setup alone writes dozens). A kept folder (`run
+  // --data-dir`) commits each write, so a run ended early loses nothing.
+  std::optional<engine::Settings::Batch> batch;
+  if (setup.scratchDataDir) batch.emplace(settings);
   if (setup.levelFile.empty()) {
     settings.setInt("game_res_level", setup.level);
     settings.setInt("LevelTextUi", setup.level);
