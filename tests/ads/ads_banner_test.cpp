@@ -25,7 +25,7 @@ TEST_F(AdsBannerTest, WaterfallTriesRotationThenFallbackAndResumesTheRotation) {
   b->bannerAnswer = S::AD_SHOW;
   helper->showBanner(0, 1);
   EXPECT_EQ(journal, (Journal{"A showBanner"})) << "the rotation went round once: A is next";
-  EXPECT_EQ(helper->stateMybanner, -1);
+  EXPECT_EQ(helper->state().banner.houseState, -1);
   journal.clear();
   helper->showBanner(0, 1);
   EXPECT_EQ(journal, (Journal{"B showBanner"}));
@@ -39,7 +39,7 @@ TEST_F(AdsBannerTest, HideBannerStopsTheWaterfall) {
   journal.clear();
   callAd(a->pendingBanner, S::AD_LOAD_FAIL);
   EXPECT_TRUE(journal.empty()) << "no banner is wanted any more";
-  EXPECT_FALSE(helper->isShowBanner);
+  EXPECT_FALSE(helper->state().banner.wanted);
 }
 
 TEST_F(AdsBannerTest, RefreshAfterAMinuteLoadedAndTwentySecondsFailed) {
@@ -59,13 +59,13 @@ TEST_F(AdsBannerTest, RefreshAfterAMinuteLoadedAndTwentySecondsFailed) {
   EXPECT_EQ(journal, (Journal{"C hideBanner", "C destroyBanner", "B hideBanner", "B destroyBanner", "A hideBanner",
                               "A destroyBanner", "B showBanner", "A showBanner"}))
       << "slot 0 destroyed on every adapter (by key), then a new request from the rotation's position";
-  EXPECT_EQ(helper->statusLoadBanner, 0);
+  EXPECT_EQ(helper->state().banner.lastLoad, 0);
 
   helper->onBannerLoadFail(3);
-  const auto firstFail = helper->tbnLoadFail;
+  const auto firstFail = helper->state().banner.loadFailMs;
   now += 15000;
   helper->onBannerLoadFail(3);
-  EXPECT_EQ(helper->tbnLoadFail, firstFail) << "the first failure of a row is kept";
+  EXPECT_EQ(helper->state().banner.loadFailMs, firstFail) << "the first failure of a row is kept";
   now += 5000;
   log.clear();
   world.advance(20);
@@ -84,7 +84,7 @@ TEST_F(AdsBannerTest, ARequestThatFindsNoAdapterStopsAndStartsNoRefresh) {
   helper = makeHelper({});
   helper->showBanner(0, 1);
   EXPECT_TRUE(log.contains("mysdk: err showbanner"));
-  EXPECT_FALSE(helper->isCallReloadBanner);
+  EXPECT_FALSE(helper->state().banner.refreshRunning);
   log.clear();
   now += 60000;
   world.advance(45);
@@ -108,7 +108,7 @@ TEST_F(AdsBannerTest, NativeAdsUseTheAdMobAdapterOnce) {
   makeThree();
   helper->showNative(AdRect{1, 2, 3, 4});
   EXPECT_EQ(journal, (Journal{"C showNative"})) << "key 0 alone, whatever the native order says";
-  EXPECT_TRUE(helper->listStepShowNative.empty()) << "each attempt consumes its candidate";
+  EXPECT_TRUE(helper->state().native.candidates.empty()) << "each attempt consumes its candidate";
   helper->showNative(AdRect{});
   EXPECT_EQ(journal.size(), 2u) << "the list is rebuilt";
 }
@@ -119,20 +119,21 @@ TEST_F(AdsBannerTest, HouseBannerKeyAndButton) {
     const char* img;
     const char* link;
   };
+  // In order: a value that is not a picture and a link keeps what was read before.
   const Case cases[] = {
       {"ab;cd", "", ""},  // 5 characters: ignored
-      {"https://x/i.png;https://x", "https://x/i.png", "https://x"},
       {"no-separator-here", "", ""},
-      {";;img.png;;", "", ""},  // a single piece
+      {"https://x/i.png;https://x", "https://x/i.png", "https://x"},
+      {";;img.png;;", "https://x/i.png", "https://x"},  // a single piece
+      {"ab;cd", "https://x/i.png", "https://x"},
   };
   makeThree();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    helper->imgBanner = helper->actionBanner = "";
     settings().setString("key_my_banner", c.value);
     helper->initMyBanner();
-    EXPECT_EQ(helper->imgBanner, c.img);
-    EXPECT_EQ(helper->actionBanner, c.link);
+    EXPECT_EQ(helper->state().banner.houseImage, c.img);
+    EXPECT_EQ(helper->state().banner.houseLink, c.link);
   }
 
   engine::Object* o = world.createObject("house");

@@ -16,11 +16,22 @@ class AdsFullScreenTest : public ads_test::AdsTestWorld {
  protected:
   // Rotation [A (key 3), B (key 1)], fallback [C (key 0)] for both formats.
   void makeThree() { AdsTestWorld::makeThree({"cf_step_full", "cf_step_gift"}); }
+
+  // One show of the format on `ad`, closed: the rotation moves past it.
+  void showAndClose(ScriptedAd* ad, FullScreenAd format) {
+    ad->ready = true;
+    if (format == FullScreenAd::Interstitial) ASSERT_TRUE(helper->showFull(false, 5, "t", false, nullptr));
+    else ASSERT_EQ(helper->showGift("t", nullptr), 0);
+    ad->finishShow(S::AD_CLOSE);
+    ad->ready = false;
+    journal.clear();
+  }
 };
 
 TEST_F(AdsFullScreenTest, LoadWaterfallsStartAtTheNextToShowAndEndAtTheFirstSuccess) {
   makeThree();
-  helper->idxFullShowCircle = 1;
+  showAndClose(a, FullScreenAd::Interstitial);
+  ASSERT_EQ(helper->state().interstitial.waterfall.showPosition, 1);
   Heard heard;
   helper->loadFull4ThisTurn(false, 5, false, heard.cb());
   EXPECT_EQ(journal, (Journal{"B loadFull", "A loadFull", "C loadFull"}));
@@ -34,8 +45,7 @@ TEST_F(AdsFullScreenTest, LoadWaterfallsStartAtTheNextToShowAndEndAtTheFirstSucc
   EXPECT_EQ(ok.codes, std::vector{S::AD_LOAD_OK});
 
   // Rewarded: a success ends the waterfall unreported; total failure is reported once.
-  journal.clear();
-  helper->idxGiftShowCircle = 1;
+  showAndClose(a, FullScreenAd::Rewarded);
   Heard gift;
   helper->loadGift4ThisTurn(gift.cb());
   EXPECT_EQ(journal, (Journal{"B loadGift", "A loadGift"}));
@@ -49,7 +59,8 @@ TEST_F(AdsFullScreenTest, LoadWaterfallsStartAtTheNextToShowAndEndAtTheFirstSucc
 
 TEST_F(AdsFullScreenTest, ShowWaterfallAsksMissedRotationAdaptersToLoad) {
   makeThree();
-  helper->idxFullShowCircle = 1;
+  showAndClose(a, FullScreenAd::Interstitial);
+  now += 100000;
   EXPECT_FALSE(helper->showFull(false, 5, "test", false, nullptr));
   EXPECT_EQ(journal, (Journal{"B ready?", "B loadFull", "A ready?", "A loadFull", "C ready?",
                               // nothing ready: a preload follows, from the rotation's position
@@ -63,8 +74,8 @@ TEST_F(AdsFullScreenTest, ShowWaterfallAsksMissedRotationAdaptersToLoad) {
   EXPECT_EQ(heard.codes, std::vector{S::AD_SHOW});
   EXPECT_TRUE(helper->isAdsShowing);
   EXPECT_TRUE(sentEvent("show_ads_full_0")) << "the fallback adapter's adsType";
-  EXPECT_EQ(settings().getInt("count_full_4_point", 0), 1);
-  EXPECT_EQ(settings().getInt("mem_ads_count_showFull", 0), 199);
+  EXPECT_EQ(settings().getInt("count_full_4_point", 0), 2);
+  EXPECT_EQ(settings().getInt("mem_ads_count_showFull", 0), 198);
 }
 
 TEST_F(AdsFullScreenTest, EmptyRotationAndUnregisteredKeys) {
@@ -93,6 +104,7 @@ TEST_F(AdsFullScreenTest, EmptyRotationAndUnregisteredKeys) {
 }
 
 TEST_F(AdsFullScreenTest, LevelDailyAndTimeGates) {
+  storeShowsLeftToday(2, 200);
   makeThree();
   a->ready = true;
   // Level below the start: refused without a preload; the app-open flag passes.
@@ -111,7 +123,7 @@ TEST_F(AdsFullScreenTest, LevelDailyAndTimeGates) {
   EXPECT_TRUE(helper->showFull(false, 5, "t", false, nullptr));
 
   // Daily number used up: every load refused (app-open too); an app-open show still passes.
-  helper->countFullShowOfDay = 0;
+  ASSERT_EQ(helper->state().interstitial.showsLeftToday, 0);
   Heard load;
   log.clear();
   helper->loadFull4ThisTurn(true, 99, false, load.cb());
@@ -120,7 +132,7 @@ TEST_F(AdsFullScreenTest, LevelDailyAndTimeGates) {
   now += 60000;
   EXPECT_FALSE(helper->showFull(false, 5, "t", false, nullptr));
   EXPECT_TRUE(helper->showFull(true, 99, "OpenAds", false, nullptr));
-  EXPECT_EQ(helper->countFullShowOfDay, 0);
+  EXPECT_EQ(helper->state().interstitial.showsLeftToday, 0);
 }
 
 TEST_F(AdsFullScreenTest, SkipCountLetsEveryThirdRequestThrough) {
@@ -128,7 +140,7 @@ TEST_F(AdsFullScreenTest, SkipCountLetsEveryThirdRequestThrough) {
   makeThree();
   a->ready = b->ready = true;
   ASSERT_TRUE(helper->showFull(false, 5, "t", true, nullptr)) << "the first request passes (counter starts at 100)";
-  EXPECT_EQ(helper->deltaloverCountFull, 0);
+  EXPECT_EQ(helper->state().interstitial.requestsSinceShow, 0);
   Heard load;
   helper->loadFull4ThisTurn(false, 5, true, load.cb());
   EXPECT_EQ(load.codes, std::vector{S::AD_LOAD_FAIL}) << "0 + 1 < 3";
@@ -188,25 +200,31 @@ TEST_F(AdsFullScreenTest, TheCallerAlwaysHearsAnEnd) {
 }
 
 TEST_F(AdsFullScreenTest, RewardedGates) {
+  storeShowsLeftToday(200, 2);
   makeThree();
   a->ready = true;
-  helper->countGiftShowOfDay = 0;
-  EXPECT_EQ(helper->showGift("t", nullptr), -1);
-  EXPECT_TRUE(journal.empty()) << "no preload for the daily number";
-  helper->countGiftShowOfDay = 5;
   ASSERT_EQ(helper->showGift("t", nullptr), 0);
   journal.clear();
-  helper->isAdsShowing = false;
   EXPECT_EQ(helper->showGift("t", nullptr), -1) << "too soon";
   EXPECT_EQ(journal.front(), "B loadGift") << "and a preload";
 
-  // The busy test: a full-screen ad marked as showing.
-  helper->isAdsShowing = true;
+  // The busy test: a full-screen ad still marked as showing 10 s after the rewarded show.
+  ASSERT_TRUE(helper->isAdsShowing);
   now += 9999;
   EXPECT_NE(helper->showGift("t", nullptr), -3);
-  helper->isAdsShowing = true;
-  helper->tShowGift4CheckContinue = now - 10000;
+  now += 2;
   EXPECT_EQ(helper->showGift("t", nullptr), -3);
+
+  // The daily number: the last show of the day, then refused without a preload.
+  helper->isAdsShowing = false;
+  now += 100000;
+  ASSERT_EQ(helper->showGift("t", nullptr), 0);
+  a->finishShow(S::AD_CLOSE);
+  now += 100000;
+  journal.clear();
+  EXPECT_EQ(helper->showGift("t", nullptr), -1);
+  EXPECT_TRUE(journal.empty()) << "no preload for the daily number";
+  EXPECT_EQ(helper->state().rewarded.showsLeftToday, 0);
 }
 
 TEST_F(AdsFullScreenTest, RecoveryThroughTheBackgroundAndForegroundMessages) {
@@ -219,11 +237,12 @@ TEST_F(AdsFullScreenTest, RecoveryThroughTheBackgroundAndForegroundMessages) {
   EXPECT_EQ(helper->showGift("t", gift.cb()), -3) << "an interstitial is marked as showing";
   helper->isAdsShowing = false;
   ASSERT_EQ(helper->showGift("t", gift.cb()), 0);
-  helper->statuschekAdsFullErr = helper->statuschekAdsGiftErr = 1;  // shows an adapter would watch
-  helper->isFullCallMissCB = false;
+  // Shows a network's adapter watches.
+  a->advhelper->watchShow(FullScreenAd::Interstitial);
+  a->advhelper->watchShow(FullScreenAd::Rewarded);
   world.sendMessage("MyAdsHelperBridge", "gameIsResignActive", "");
-  EXPECT_EQ(helper->statuschekAdsFullErr, 2);
-  EXPECT_EQ(helper->statuschekAdsGiftErr, 2);
+  EXPECT_EQ(helper->state().interstitial.watch, 2);
+  EXPECT_EQ(helper->state().rewarded.watch, 2);
   world.sendMessage("MyAdsHelperBridge", "gameIsBecomeActive", "");
   world.advance(1.9);
   EXPECT_EQ(log.count("MyAdsHelperBridge waitCheckAdsCloseErr"), 0);
@@ -235,6 +254,29 @@ TEST_F(AdsFullScreenTest, RecoveryThroughTheBackgroundAndForegroundMessages) {
   world.advance(2);
   EXPECT_EQ(full.count(S::AD_SHOW_MISS_CB), 1) << "the 3-second check does not send it twice";
   EXPECT_EQ(gift.count(S::AD_SHOW_MISS_CB), 1);
+}
+
+TEST_F(AdsFullScreenTest, AnAdapterReportsACloseToItsOwnerWhichLoadsAnewWhenSetTo) {
+  makeThree();
+  struct Case {
+    bool interstitial, loadWhenClose;
+    Journal loads;
+  };
+  const Case cases[] = {
+      {true, true, {"A loadFull", "B loadFull", "C loadFull"}},
+      {true, false, {}},
+      {false, true, {"A loadGift", "B loadGift", "C loadGift"}},
+      {false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.interstitial) + std::to_string(c.loadWhenClose));
+    helper->isFullLoadWhenClose = c.interstitial && c.loadWhenClose;
+    helper->isGiftLoadWhenClose = !c.interstitial && c.loadWhenClose;
+    journal.clear();
+    if (c.interstitial) b->onFullClose();
+    else b->onGiftClose();
+    EXPECT_EQ(journal, c.loads);
+  }
 }
 
 TEST_F(AdsFullScreenTest, DailyResetWithAStoredDateInThePastOrTheFuture) {
@@ -258,8 +300,8 @@ TEST_F(AdsFullScreenTest, DailyResetWithAStoredDateInThePastOrTheFuture) {
     s.setInt("mem_ads_month_showGift", c.month);
     s.setInt("mem_ads_day_showGift", c.day);
     auto* h = caseWorld.createObject("AdsHelper")->addComponent<AdsHelper>();
-    EXPECT_EQ(h->countFullShowOfDay, c.reset ? 200 : 3);
-    EXPECT_EQ(h->countGiftShowOfDay, c.reset ? 200 : 4);
+    EXPECT_EQ(h->state().interstitial.showsLeftToday, c.reset ? 200 : 3);
+    EXPECT_EQ(h->state().rewarded.showsLeftToday, c.reset ? 200 : 4);
     EXPECT_EQ(s.getInt("mem_ads_year_showGift", 0), c.reset ? local.tm_year + 1900 : c.year);
   }
 }

@@ -54,14 +54,15 @@ TEST_F(AdsLifecycleTest, OneLiveControllerAndBridgeAcrossSceneLoads) {
   for (const auto& [key, ad] : helper->listAds) EXPECT_EQ(ad->advhelper.get(), helper.get()) << key;
   EXPECT_TRUE(helper->loadingAdsCtr.get());
   frame();
-  EXPECT_EQ(helper->listStepShowFullCircle.size(), 1u) << "cir:3: IronSource";
-  EXPECT_EQ(helper->listStepShowFullRe.size(), 1u);
+  EXPECT_EQ(helper->state().interstitial.waterfall.rotation.size(), 1u) << "cir:3: IronSource";
+  EXPECT_EQ(helper->state().interstitial.waterfall.fallback.size(), 1u);
   world.advance(1.05);
   EXPECT_TRUE(log.contains("mysdk: ads helper loadFull4ThisTurn issplash=False, lv=6")) << "stored level + 2";
   EXPECT_TRUE(log.contains("mysdk: iron tryLoadFull not enable"));
   EXPECT_TRUE(log.contains("mysdk: admode0 tryloadGift not enable"));
 
-  helper->countFullShowOfDay = 17;
+  // A controller made anew would read the stored daily number.
+  settings().setInt("mem_ads_count_showFull", 17);
   for (int load = 0; load < 2; ++load) {
     world.loadScene("Game");
     frame();
@@ -71,9 +72,10 @@ TEST_F(AdsLifecycleTest, OneLiveControllerAndBridgeAcrossSceneLoads) {
   EXPECT_EQ(MyAdsHelperBridge::Instance(), bridge.get());
   EXPECT_EQ(world.countActive<AdsHelper>(), 1);
   EXPECT_EQ(world.countActive<MyAdsHelperBridge>(), 1);
-  EXPECT_EQ(helper->countFullShowOfDay, 17) << "the first keeps its counters";
-  EXPECT_EQ(helper->listStepShowFullCircle.size(), 1u);
-  EXPECT_TRUE(helper->listStepShowFullCircle[0].get()) << "and its adapters";
+  const InterstitialState& full = helper->state().interstitial;
+  EXPECT_EQ(full.showsLeftToday, 200) << "the first keeps its counters";
+  ASSERT_EQ(full.waterfall.rotation.size(), 1u);
+  EXPECT_TRUE(full.waterfall.rotation[0].get()) << "and its adapters";
 }
 
 TEST_F(AdsLifecycleTest, AppOpenGate) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -162,6 +163,18 @@ class AdsTestWorld : public sdk_test::SdkTestWorld {
       case 5: return h.adsVungle;
       default: return h.adsApplovinMax;
     }
+  }
+
+  // Shows left for today, stored as the controller reads them on creation.
+  void storeShowsLeftToday(int full, int gift) {
+    const std::time_t seconds = static_cast<std::time_t>(now / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    settings().setInt("mem_ads_count_showFull", full);
+    settings().setInt("mem_ads_count_showGift", gift);
+    settings().setInt("mem_ads_year_showGift", local.tm_year + 1900);
+    settings().setInt("mem_ads_month_showGift", local.tm_mon + 1);
+    settings().setInt("mem_ads_day_showGift", local.tm_mday);
   }
 
   std::vector<std::string> events() {

@@ -1,7 +1,5 @@
 #include "sdk/ads/ads_admod.h"
 
-#include "engine/assets/component_registry.h"
-
 std::string AdsAdmod::line(Line which, bool flag) const {
   const std::string typed = "admode" + std::to_string(adsType);
   switch (which) {
@@ -26,5 +24,3 @@ std::string AdsAdmod::line(Line which, bool flag) const {
     default: return AdsDisabled::line(which, flag);  // the "admode ... change is splash" lines
   }
 }
-
-DRAWGUARD_COMPONENT(AdsAdmod)

@@ -1,7 +1,6 @@
 #include "sdk/ads/ads_base.h"
 
 #include "engine/assets/fields.h"
-#include "sdk/ads/ads_helper.h"
 
 void AdsBase::fields(engine::Fields& f) {
   f("advhelper", advhelper)("toTryLoad", toTryLoad)("adsType", adsType)("android_app_id", android_app_id)(
@@ -27,11 +26,9 @@ void AdsBase::onCreate() {
 }
 
 void AdsBase::onFullClose() {
-  AdsHelper* helper = advhelper.get();
-  if (helper && helper->isFullLoadWhenClose) helper->loadFull4ThisTurn(false, 100, false, nullptr);
+  if (AdsOwner* owner = advhelper.get()) owner->onAdClosed(FullScreenAd::Interstitial);
 }
 
 void AdsBase::onGiftClose() {
-  AdsHelper* helper = advhelper.get();
-  if (helper && helper->isGiftLoadWhenClose) helper->loadGift4ThisTurn(nullptr);
+  if (AdsOwner* owner = advhelper.get()) owner->onAdClosed(FullScreenAd::Rewarded);
 }

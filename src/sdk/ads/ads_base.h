@@ -28,12 +28,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "sdk/ads/ad_types.h"
-
-class AdsHelper;
+#include "sdk/ads/ads_owner.h"
 
 class AdsBase : public engine::Component {
  public:
-  engine::Ref<AdsHelper> advhelper;  // the controller that owns this adapter
+  engine::Ref<AdsOwner> advhelper;  // the controller that owns this adapter, told of closes and banner loads
   int toTryLoad = 2;
   int adsType = 0;  // in log lines and in the "show_ads_full_<n>" / "show_ads_reward_<n>" events
 
@@ -88,8 +87,8 @@ class AdsBase : public engine::Component {
   virtual bool getFullLoaded(bool isSplashAds) { return isSplashAds ? isSplashLoaded : isFullLoaded; }
   virtual bool getGiftLoaded() { return isGiftLoaded; }
 
-  // Hooks an adapter calls when its full-screen ad has closed: a new load
-  // when the controller asks for one on close.
+  // Hooks an adapter calls when its full-screen ad has closed: they tell the
+  // owner, which loads anew when it is set to load on close.
   void onFullClose();
   void onGiftClose();
 

@@ -64,11 +64,11 @@ void AdsHelper::fields(engine::Fields& f) {
 // ---------------------------------------------------------------- creation
 
 void AdsHelper::onCreate() {
-  if (instance_ && instance_.get() != this) {
+  if (live_ && live_.get() != this) {
     world().destroy(&object());
     return;
   }
-  instance_ = this;
+  live_ = this;
   registerAdapters();
 
   adsConfigAllRegion.clear();
@@ -78,13 +78,11 @@ void AdsHelper::onCreate() {
   adsConfigAllRegion[code] = std::move(config);
 
   isAdsShowing = false;
-  listStepShowBNCircle.clear();
-  listStepShowBNRe.clear();
-  listStepShowNative.clear();
-  listStepShowFullCircle.clear();
-  listStepShowFullRe.clear();
-  listStepShowGiftCircle.clear();
-  listStepShowGiftRe.clear();
+  for (AdWaterfall* waterfall : {&banner_.waterfall, &full_.waterfall, &gift_.waterfall}) {
+    waterfall->rotation.clear();
+    waterfall->fallback.clear();
+  }
+  native_.candidates.clear();
 
   checkTotalShowGiftFull();
   world().keepOnLoad(&object());
@@ -101,11 +99,9 @@ void AdsHelper::registerAdapters() {
 }
 
 void AdsHelper::onStart() {
-  if (instance_.get() != this) return;  // a copy on its way out
-  idxBNShowCircle = idxBNLoad = stepBNLoad = countBNLoad = 0;
-  idxFullShowCircle = idxFullLoad = stepFullLoad = countFullLoad = 0;
-  idxGiftShowCircle = idxGiftLoad = stepGiftLoad = countGiftLoad = 0;
-  typeBn = -1;
+  if (live_.get() != this) return;  // a copy on its way out
+  for (AdWaterfall* waterfall : {&banner_.waterfall, &full_.waterfall, &gift_.waterfall}) waterfall->rewind();
+  banner_.type = -1;
   initListBN();
   initListNative();
   initListFull();
@@ -155,61 +151,59 @@ void AdsHelper::reinit() {
 
 // ---------------------------------------------------------------- lists
 
-void AdsHelper::buildList(AdList& list, const std::vector<int>& keys) {
-  list.clear();
-  for (int key : keys) {
-    auto it = listAds.find(key);
-    if (it != listAds.end() && it->second.get()) list.push_back(it->second);
-  }
-}
-
 void AdsHelper::initListBN() {
   if (!currConfig) return;
-  buildList(listStepShowBNCircle, currConfig->bnStepShowCircle);
-  buildList(listStepShowBNRe, currConfig->bnStepShowRe);
-  if (idxBNShowCircle >= static_cast<int>(listStepShowBNCircle.size())) idxBNShowCircle = 0;
+  banner_.waterfall.build(listAds, currConfig->bnStepShowCircle, currConfig->bnStepShowRe);
   initMyBanner();
 }
 
 void AdsHelper::initListNative() {
   // The native list is the AdMob adapter alone, whatever the configured order says.
-  listStepShowNative.clear();
+  native_.candidates.clear();
   auto it = listAds.find(0);
-  if (it != listAds.end() && it->second.get()) listStepShowNative.push_back(it->second);
+  if (it != listAds.end() && it->second.get()) native_.candidates.push_back(it->second);
 }
 
 void AdsHelper::initListFull() {
   if (!currConfig) return;
-  buildList(listStepShowFullCircle, currConfig->fullStepShowCircle);
-  buildList(listStepShowFullRe, currConfig->fullStepShowRe);
-  if (idxFullShowCircle >= static_cast<int>(listStepShowFullCircle.size())) idxFullShowCircle = 0;
+  full_.waterfall.build(listAds, currConfig->fullStepShowCircle, currConfig->fullStepShowRe);
 }
 
 void AdsHelper::initListGift() {
   if (!currConfig) return;
-  buildList(listStepShowGiftCircle, currConfig->giftStepShowCircle);
-  buildList(listStepShowGiftRe, currConfig->giftStepShowRe);
-  if (idxGiftShowCircle >= static_cast<int>(listStepShowGiftCircle.size())) idxGiftShowCircle = 0;
+  gift_.waterfall.build(listAds, currConfig->giftStepShowCircle, currConfig->giftStepShowRe);
 }
+
+// ---------------------------------------------------------------- reports of the adapters
+
+void AdsHelper::onAdClosed(FullScreenAd format) {
+  if (format == FullScreenAd::Interstitial) {
+    if (isFullLoadWhenClose) loadFull4ThisTurn(false, 100, false, nullptr);
+  } else if (isGiftLoadWhenClose) {
+    loadGift4ThisTurn(nullptr);
+  }
+}
+
+void AdsHelper::watchShow(FullScreenAd format) { fullScreen(format).watch = 1; }
 
 // ---------------------------------------------------------------- daily numbers
 
 void AdsHelper::checkTotalShowGiftFull() {
   PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
-  countFullShowOfDay = prefs.getInt("mem_ads_count_showFull", currConfig->fullTotalOfday);
-  countGiftShowOfDay = prefs.getInt("mem_ads_count_showGift", currConfig->giftTotalOfday);
+  full_.showsLeftToday = prefs.getInt("mem_ads_count_showFull", currConfig->fullTotalOfday);
+  gift_.showsLeftToday = prefs.getInt("mem_ads_count_showGift", currConfig->giftTotalOfday);
   const LocalDate stored{prefs.getInt("mem_ads_year_showGift", 0), prefs.getInt("mem_ads_month_showGift", 0),
                          prefs.getInt("mem_ads_day_showGift", 0)};
   const LocalDate now = today();
   if (!(stored < now)) return;  // today, or a date still to come (the clock was set back)
   SdkUtil::logd("reset TotalShowGift");
-  countGiftShowOfDay = currConfig->giftTotalOfday;
-  prefs.setInt("mem_ads_count_showGift", countGiftShowOfDay);
+  gift_.showsLeftToday = currConfig->giftTotalOfday;
+  prefs.setInt("mem_ads_count_showGift", gift_.showsLeftToday);
   prefs.setInt("mem_ads_day_showGift", now.day);
   prefs.setInt("mem_ads_month_showGift", now.month);
   prefs.setInt("mem_ads_year_showGift", now.year);
-  countFullShowOfDay = currConfig->fullTotalOfday;
-  prefs.setInt("mem_ads_count_showFull", countFullShowOfDay);
+  full_.showsLeftToday = currConfig->fullTotalOfday;
+  prefs.setInt("mem_ads_count_showFull", full_.showsLeftToday);
 }
 
 void AdsHelper::checkLogVipAds() {

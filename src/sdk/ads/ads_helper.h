@@ -8,12 +8,13 @@
 //   keys: 0 adsAdmob, 10 adsAdmobLower, 1 adsFb, 2 adsUads, 3 adsIron,
 //         4 adsStart, 5 adsVungle, 6 adsApplovinMax
 //
-// Lists. Each full-screen format and the banner have a rotation list and a
-// fallback list built from the configuration's step strings (unregistered
-// keys skipped). A load tries every rotation adapter once starting at the
-// next-to-show position (wrapping), then every fallback adapter from the
-// first; a show looks at every rotation adapter (asking those not loaded to
-// load) and then the fallback list.
+// Lists. Each full-screen format and the banner run one AdWaterfall
+// (ad_waterfall.h) over a rotation list and a fallback list built from the
+// configuration's step strings; a show asks the rotation adapters it finds
+// not loaded to load. Each format keeps its state in its own record
+// (ads_state.h), which tests read through state().
+//
+// Adapters and the waiting overlay report up through AdsOwner (ads_owner.h).
 //
 // Gates (interstitials): the no-ads window (240 minutes after the stored
 // mark), the skip count of the level (app-open requests skip it), the level
@@ -37,12 +38,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/time/routine.h"
 #include "sdk/ads/ad_types.h"
 #include "sdk/ads/ads_base.h"
 #include "sdk/ads/ads_config.h"
+#include "sdk/ads/ads_owner.h"
+#include "sdk/ads/ads_state.h"
 
 namespace engine {
 class Button;
@@ -51,10 +53,14 @@ class Object;
 
 class LoadingAdsCtr;
 
-class AdsHelper : public engine::Component {
- public:
-  using AdList = std::vector<engine::Ref<AdsBase>>;
+class AdsHelper : public AdsOwner {
+  // Each format's state (ads_state.h); read from outside through state().
+  InterstitialState full_;
+  RewardedState gift_;
+  BannerState banner_;
+  NativeState native_;
 
+ public:
   static constexpr int LowPoint4LogVipAds = 15;
   static constexpr int StepPoint4LogVipAds = 5;
   static constexpr int kNoAdsWindowMinutes = 240;
@@ -65,7 +71,7 @@ class AdsHelper : public engine::Component {
   static constexpr std::int64_t kGiftBusyMs = 9999;
 
   // The one live controller; null when none is live.
-  static AdsHelper* Instance() { return instance_.get(); }
+  static AdsHelper* Instance() { return static_cast<AdsHelper*>(AdsOwner::live()); }
 
   // ---- scene data
   engine::Ref<AdsBase> adsAdmob, adsAdmobLower, adsFb, adsUads, adsIron, adsStart, adsVungle, adsApplovinMax;
@@ -89,46 +95,13 @@ class AdsHelper : public engine::Component {
   std::map<std::string, std::unique_ptr<ObjectAdsCf>> adsConfigAllRegion;
   ObjectAdsCf* currConfig = nullptr;
 
-  // ---- interstitial
-  AdList listStepShowFullCircle, listStepShowFullRe;
-  int idxFullShowCircle = 0;
-  int idxFullLoad = 0, stepFullLoad = 0, countFullLoad = 0;
-  int countFullShowOfDay = 0;
-  std::int64_t tFullShow = 0;
-  int deltaloverCountFull = 100;
-  bool fullIsloadWhenErr = false;
-  bool isFullCallMissCB = false;
   bool isAdsShowing = false;  // a full-screen ad (either format) is on screen
-  int statuschekAdsFullErr = 0;  // 0 nothing to watch, 1 show in progress, 2 went to the background
-
-  // ---- rewarded
-  AdList listStepShowGiftCircle, listStepShowGiftRe;
-  int idxGiftShowCircle = 0;
-  int idxGiftLoad = 0, stepGiftLoad = 0, countGiftLoad = 0;
-  int countGiftShowOfDay = 0;
-  std::int64_t tGiftShow = 0;
-  std::int64_t tShowGift4CheckContinue = 0;
-  bool giftIsloadWhenErr = false;
-  bool isGiftCallMissCB = false;
-  int statuschekAdsGiftErr = 0;
-
-  // ---- banner, native, house banner
-  AdList listStepShowBNCircle, listStepShowBNRe;
-  bool isShowBanner = false;
-  int typeBn = -1;
-  int bnLocation = 0;
-  int idxBNShowCircle = 0;
-  int idxBNLoad = 0, stepBNLoad = 0, countBNLoad = 0;
-  bool isCallReloadBanner = false;
-  int statusLoadBanner = 0;  // 0 no report, 1 last load ok, -1 last load failed
-  std::int64_t tbnLoadOk = 0, tbnLoadFail = 0;
-  std::string imgBanner, actionBanner;
-  int stateMybanner = 0;  // -1 once a network banner loaded or showed
-  AdList listStepShowNative;
-  AdRect posNative;
   // A fixed name, spelled as outside users spell it: docs/fixed-names.md.
-  bool isShowNatie = false;
-  int idxNative = 0;
+  // The native format's wanted flag, under the name outside callers use.
+  bool& isShowNatie = native_.wanted;
+
+  // Every format's state, read-only.
+  AdsStateView state() const { return {full_, gift_, banner_, native_}; }
 
   void fields(engine::Fields& f) override;
   void onCreate() override;
@@ -139,6 +112,10 @@ class AdsHelper : public engine::Component {
   void reinit();
   void setStartTimeNoAds();
   bool isNoAdsTime() const;
+
+  // ---- reports of the adapters (ads_owner.h)
+  void onAdClosed(FullScreenAd format) override;
+  void watchShow(FullScreenAd format) override;
 
   // ---- interstitial (ads_helper_full.cpp)
   void loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb);
@@ -151,11 +128,17 @@ class AdsHelper : public engine::Component {
   // ---- rewarded (ads_helper_gift.cpp)
   void loadGift4ThisTurn(AdCallBack cb);
   int showGift(const std::string& showWhere, AdCallBack cb);
-  bool isGift4Show(bool isAll);
+  bool isGift4Show(bool isAll) override;
   // Whether any registered, enabled adapter can ever serve a rewarded ad (the
   // disabled adapters never can), so that the game offers no button that
   // cannot be kept. Asks no adapter to load and logs nothing.
   bool canServeRewarded() const;
+
+  // ---- shows across the background (ads_helper_shows.cpp)
+  // The game went to the background: each watched show is marked as gone there.
+  void markWatchedShowsInBackground();
+  // How many full-screen shows went to the background.
+  int showsInBackground() const;
   // The resume-recovery check: ends a show that went to the background.
   void waitStatusAdsCloseErr();
 
@@ -163,8 +146,8 @@ class AdsHelper : public engine::Component {
   void showBanner(int type, int location);
   void hideBanner(int type);
   void destroyBanner(int type);
-  void onBannerLoadOk(int adsType);
-  void onBannerLoadFail(int adsType);
+  void onBannerLoadOk(int adsType) override;
+  void onBannerLoadFail(int adsType) override;
   void showNative(AdRect pos);
   void hideNative();
   void showMyBanner(engine::Button* mybanner);
@@ -181,27 +164,36 @@ class AdsHelper : public engine::Component {
   void checkTotalShowGiftFull();
   void checkLogVipAds();
   engine::Routine startUp();
-  void buildList(AdList& list, const std::vector<int>& keys);
 
   void loadFullCircle(bool isSplash);
   int checkShowFull(bool isSplash, int level);
   bool showFullCircle(bool isSplash);
-  void showFullOn(AdsBase* ad, bool isSplash, bool fromFallback);
-  void waitCheckCbFullErr();
-  void subCountShowFull();
 
   void loadGiftCircle();
   int checkShowGift();
   bool showGiftCircle();
-  void showGiftOn(AdsBase* ad, bool fromFallback);
-  void waitCheckCbGiftErr();
-  void subCountShowGift();
+
+  // What the two full-screen formats share (ads_helper_shows.cpp).
+  FullScreenState& fullScreen(FullScreenAd format) {
+    if (format == FullScreenAd::Interstitial) return full_;
+    return gift_;
+  }
+  // Starts a load: the lists built when both are empty, the position wrapped.
+  void startLoad(FullScreenAd format);
+  // The next adapter of the load in progress; when there is none the load's
+  // caller hears AD_LOAD_FAIL and null is returned.
+  AdsBase* nextToLoad(FullScreenAd format);
+  // A show on the picked adapter: one of the day used, the show's callback
+  // ends it on AD_CLOSE or AD_SHOW_FAIL and passes every code on.
+  void showOn(FullScreenAd format, const AdWaterfall::Pick& pick, bool isSplash);
+  // The bookkeeping of a show that began: the points, the reports and the
+  // substitute end 3 s later.
+  void countShow(FullScreenAd format, const std::string& showWhere);
+  // The substitute end: AD_SHOW_MISS_CB unless the show has had its end.
+  void sendMissedEnd(FullScreenAd format);
+  void useShowOfDay(FullScreenAd format);
 
   void showBNCircle(int type);
   engine::Routine reloadBanner();
   void showNativeCircle();
-
-  AdCallBack _cbFullLoad, _cbFullShow, _cbGiftLoad, _cbGiftShow;
-
-  inline static engine::Ref<AdsHelper> instance_;
 };

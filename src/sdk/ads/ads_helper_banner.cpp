@@ -23,48 +23,18 @@ void AdsHelper::showBanner(int type, int location) {
   SdkUtil::logd("ads helper showBanner 1");
   if (isNoAdsTime()) return;
   if (SdkUtil::getAndroidBuildVersion() < PlayerPrefsUtil::Instance().getInt("android_build_ver_show_bn", 0)) return;
-  typeBn = type;
-  isShowBanner = true;
-  bnLocation = location;
-  if (listStepShowBNCircle.empty() && listStepShowBNRe.empty()) initListBN();
-  if (idxBNShowCircle >= static_cast<int>(listStepShowBNCircle.size())) idxBNShowCircle = 0;
-  idxBNLoad = 0;
-  if (!listStepShowBNCircle.empty()) {
-    stepBNLoad = 0;
-    countBNLoad = static_cast<int>(listStepShowBNCircle.size());
-  } else {
-    stepBNLoad = 1;
-    countBNLoad = static_cast<int>(listStepShowBNRe.size());
-  }
+  banner_.type = type;
+  banner_.wanted = true;
+  banner_.location = location;
+  if (banner_.waterfall.empty()) initListBN();
+  banner_.waterfall.wrapShowPosition();
+  banner_.waterfall.startLoad();
   showBNCircle(type);
 }
 
 void AdsHelper::showBNCircle(int type) {
   SdkUtil::logd("ads helper showBNCircle 1");
-  engine::Ref<AdsBase> entry;
-  if (countBNLoad > 0) {
-    if (stepBNLoad == 1) {
-      const int n = static_cast<int>(listStepShowBNRe.size());
-      if (n > 0) {
-        if (idxBNLoad < 0 || idxBNLoad >= n) idxBNLoad = 0;
-        entry = listStepShowBNRe[idxBNLoad];
-        idxBNLoad = (idxBNLoad + 1) % n;
-      }
-      --countBNLoad;
-    } else {
-      const int n = static_cast<int>(listStepShowBNCircle.size());
-      if (n > 0) {
-        if (idxBNShowCircle < 0 || idxBNShowCircle >= n) idxBNShowCircle = 0;
-        entry = listStepShowBNCircle[idxBNShowCircle];
-        idxBNShowCircle = (idxBNShowCircle + 1) % n;
-      }
-      if (--countBNLoad == 0) {
-        stepBNLoad = 1;
-        idxBNLoad = 0;
-        countBNLoad = static_cast<int>(listStepShowBNRe.size());
-      }
-    }
-  }
+  engine::Ref<AdsBase> entry = banner_.waterfall.nextCandidate();
   AdsBase* ad = entry.get();
   if (!ad) {
     // Nothing to ask: the request stops here, and nothing is refreshed.
@@ -74,20 +44,20 @@ void AdsHelper::showBNCircle(int type) {
   }
   {
     engine::Ref<AdsHelper> self = this;
-    ad->showBanner(type, bnLocation, [self, type](AD_State state) {
+    ad->showBanner(type, banner_.location, [self, type](AD_State state) {
       AdsHelper* helper = self.get();
       if (!helper) return;
       if (state == AD_State::AD_LOAD_FAIL) {
-        if (helper->isShowBanner) helper->showBNCircle(type);
+        if (helper->banner_.wanted) helper->showBNCircle(type);
       } else if (state == AD_State::AD_LOAD_OK || state == AD_State::AD_SHOW) {
-        helper->stateMybanner = -1;
+        helper->banner_.houseState = -1;
       }
     });
   }
   // The refresh loop runs from the first banner asked of an adapter on.
-  if (!isCallReloadBanner) {
-    isCallReloadBanner = true;
-    tbnLoadFail = tbnLoadOk = SdkUtil::systemCurrentMiliseconds();
+  if (!banner_.refreshRunning) {
+    banner_.refreshRunning = true;
+    banner_.loadFailMs = banner_.loadOkMs = SdkUtil::systemCurrentMiliseconds();
     startRoutine(reloadBanner());
   }
 }
@@ -98,45 +68,45 @@ engine::Routine AdsHelper::reloadBanner() {
     SdkUtil::logd("ads helper reloadBanner 0");
     if (!AdsDevice::networkReachable()) continue;
     const std::int64_t now = SdkUtil::systemCurrentMiliseconds();
-    if (statusLoadBanner == 1 && now - tbnLoadOk > kBannerMaxAgeMs) {
+    if (banner_.lastLoad == 1 && now - banner_.loadOkMs > kBannerMaxAgeMs) {
       SdkUtil::logd("ads helper reloadBanner 2");
       destroyBanner(0);
-      statusLoadBanner = 0;
-      tbnLoadFail = tbnLoadOk = now;
-      showBanner(typeBn, bnLocation);
-    } else if (statusLoadBanner == -1 && now - tbnLoadFail > kBannerRetryMs) {
+      banner_.lastLoad = 0;
+      banner_.loadFailMs = banner_.loadOkMs = now;
+      showBanner(banner_.type, banner_.location);
+    } else if (banner_.lastLoad == -1 && now - banner_.loadFailMs > kBannerRetryMs) {
       SdkUtil::logd("ads helper reloadBanner 1");
       destroyBanner(0);
-      statusLoadBanner = 0;
-      tbnLoadFail = now;
-      showBanner(typeBn, bnLocation);
+      banner_.lastLoad = 0;
+      banner_.loadFailMs = now;
+      showBanner(banner_.type, banner_.location);
     }
   }
 }
 
 void AdsHelper::onBannerLoadOk(int) {
   SdkUtil::logd("ads helper onBannerLoadOk 0");
-  tbnLoadFail = tbnLoadOk = SdkUtil::systemCurrentMiliseconds();
-  statusLoadBanner = 1;
+  banner_.loadFailMs = banner_.loadOkMs = SdkUtil::systemCurrentMiliseconds();
+  banner_.lastLoad = 1;
 }
 
 void AdsHelper::onBannerLoadFail(int) {
   SdkUtil::logd("ads helper onBannerLoadFail 0");
-  if (statusLoadBanner == -1) return;
-  tbnLoadFail = SdkUtil::systemCurrentMiliseconds();
-  statusLoadBanner = -1;
+  if (banner_.lastLoad == -1) return;
+  banner_.loadFailMs = SdkUtil::systemCurrentMiliseconds();
+  banner_.lastLoad = -1;
 }
 
 void AdsHelper::hideBanner(int type) {
   SdkUtil::logd("ads helper hideBanner 1");
-  isShowBanner = false;
+  banner_.wanted = false;
   for (auto& [key, entry] : listAds)
     if (AdsBase* ad = entry.get()) ad->hideBanner(type);
 }
 
 void AdsHelper::destroyBanner(int type) {
   SdkUtil::logd("ads helper hideBanner 1");
-  isShowBanner = false;
+  banner_.wanted = false;
   for (auto& [key, entry] : listAds)
     if (AdsBase* ad = entry.get()) {
       ad->hideBanner(type);
@@ -149,31 +119,32 @@ void AdsHelper::destroyBanner(int type) {
 void AdsHelper::showNative(AdRect pos) {
   SdkUtil::logd("ads helper showNative 1");
   SdkUtil::logd("ads helper showNative 2");
-  if (listStepShowNative.empty()) initListNative();
-  posNative = pos;
-  isShowNatie = true;
-  idxNative = 0;
+  if (native_.candidates.empty()) initListNative();
+  native_.pos = pos;
+  native_.wanted = true;
+  native_.next = 0;
   showNativeCircle();
 }
 
 void AdsHelper::showNativeCircle() {
   SdkUtil::logd("ads helper showNativeCircle");
-  if (listStepShowNative.empty()) return;
+  AdList& candidates = native_.candidates;
+  if (candidates.empty()) return;
   engine::Ref<AdsBase> entry;
-  if (idxNative >= 0 && idxNative < static_cast<int>(listStepShowNative.size())) entry = listStepShowNative[idxNative];
-  idxNative = 0;
-  listStepShowNative.erase(listStepShowNative.begin());
+  if (native_.next >= 0 && native_.next < static_cast<int>(candidates.size())) entry = candidates[native_.next];
+  native_.next = 0;
+  candidates.erase(candidates.begin());
   AdsBase* ad = entry.get();
   if (!ad) return;
   engine::Ref<AdsHelper> self = this;
-  ad->showNative(posNative, [self](AD_State state) {
+  ad->showNative(native_.pos, [self](AD_State state) {
     AdsHelper* helper = self.get();
-    if (helper && state == AD_State::AD_LOAD_FAIL && helper->isShowNatie) helper->showNativeCircle();
+    if (helper && state == AD_State::AD_LOAD_FAIL && helper->native_.wanted) helper->showNativeCircle();
   });
 }
 
 void AdsHelper::hideNative() {
-  isShowNatie = false;
+  native_.wanted = false;
   for (auto& [key, entry] : listAds)
     if (AdsBase* ad = entry.get()) ad->hideNative();
 }
@@ -185,8 +156,8 @@ void AdsHelper::initMyBanner() {
   if (value.size() < 6) return;
   const std::vector<std::string> parts = ads_text::split(value, ';');
   if (parts.size() < 2) return;
-  imgBanner = parts[0];
-  actionBanner = parts[1];
+  banner_.houseImage = parts[0];
+  banner_.houseLink = parts[1];
 }
 
 void AdsHelper::showMyBanner(engine::Button* mybanner) {
@@ -196,14 +167,14 @@ void AdsHelper::showMyBanner(engine::Button* mybanner) {
   mybanner->addListener([self] {
     AdsHelper* helper = self.get();
     vexra::sdk::DeviceServices* device = vexra::sdk::DeviceServices::current();
-    if (helper && device) device->gotoLink(helper->actionBanner);
+    if (helper && device) device->gotoLink(helper->banner_.houseLink);
   });
   mybanner->interactable = false;
-  if (imgBanner.size() <= 2) initMyBanner();
-  if (stateMybanner < 0) return;
-  if (imgBanner.size() <= 3) return;
+  if (banner_.houseImage.size() <= 2) initMyBanner();
+  if (banner_.houseState < 0) return;
+  if (banner_.houseImage.size() <= 3) return;
   engine::Ref<engine::Button> button = mybanner;
-  vexra::sdk::ImageLoader::loadImage(imgBanner, 640, 100, [button](engine::ImageRef sprite) {
+  vexra::sdk::ImageLoader::loadImage(banner_.houseImage, 640, 100, [button](engine::ImageRef sprite) {
     engine::Button* target = button.get();
     if (!target || !sprite) return;
     if (auto* image = target->object().getComponent<engine::Image>()) image->sprite = engine::Sprite::fromImage(sprite);

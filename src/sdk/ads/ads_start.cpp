@@ -1,7 +1,5 @@
 #include "sdk/ads/ads_start.h"
 
-#include "engine/assets/component_registry.h"
-
 std::string AdsStart::line(Line which, bool flag) const {
   switch (which) {
     case Line::TryLoadBanner: return "start RequestBanner not enable";
@@ -10,5 +8,3 @@ std::string AdsStart::line(Line which, bool flag) const {
     default: return AdsDisabled::line(which, flag);
   }
 }
-
-DRAWGUARD_COMPONENT(AdsStart)

@@ -2,7 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/scene/object.h"
-#include "sdk/ads/ads_helper.h"
+#include "sdk/ads/ads_owner.h"
 
 void LoadingAdsCtr::showPgr(onSHowPgr cb) {
   _cb = std::move(cb);
@@ -19,8 +19,8 @@ engine::Routine LoadingAdsCtr::waitForAd() {
 
 void LoadingAdsCtr::onFrame() {
   if (!_cb) return;
-  AdsHelper* helper = AdsHelper::Instance();
-  if (helper && helper->isGift4Show(true)) answer(1);
+  AdsOwner* owner = AdsOwner::live();
+  if (owner && owner->isGift4Show(true)) answer(1);
 }
 
 void LoadingAdsCtr::answer(int result) {

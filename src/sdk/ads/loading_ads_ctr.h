@@ -4,6 +4,7 @@
 // rewarded adapter (rotation or fallback) is ready, or with 0 after 3 s of
 // game time, then hides both again. The wait starts each time the overlay
 // becomes enabled, so showPgr on a visible overlay does not restart it.
+// Readiness is asked of the live controller through AdsOwner.
 #include <functional>
 
 #include "engine/scene/component.h"

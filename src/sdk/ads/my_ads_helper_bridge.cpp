@@ -47,15 +47,14 @@ void MyAdsHelperBridge::gameIsResignActive(std::string_view) {
   plainLine("MyAdsHelperBridge gameIsResignActive");
   AdsHelper* helper = AdsHelper::Instance();
   if (!helper) return;
-  if (helper->statuschekAdsFullErr == 1) helper->statuschekAdsFullErr = 2;
-  if (helper->statuschekAdsGiftErr == 1) helper->statuschekAdsGiftErr = 2;
+  helper->markWatchedShowsInBackground();
 }
 
 void MyAdsHelperBridge::gameIsBecomeActive(std::string_view) {
   plainLine("MyAdsHelperBridge gameIsBecomeActive");
   AdsHelper* helper = AdsHelper::Instance();
   if (!helper) return;
-  const int scheduled = (helper->statuschekAdsFullErr == 2) + (helper->statuschekAdsGiftErr == 2);
+  const int scheduled = helper->showsInBackground();
   for (int i = 0; i < scheduled; ++i) invoke(static_cast<float>(kCloseCheckSeconds), [this] { waitCheckAdsCloseErr(); });
 }
 
