@@ -3,10 +3,10 @@
 //
 // It flies straight, re-aiming at the character once a second in all three
 // axes, and stings when it comes within 1.5 units of the character's root,
-// whatever lies in between (the drawn stroke only stops it physically). Once
-// it stings it flies at speed 40. Anything tagged "Obstacle" that strikes it,
-// except a piece of the stroke, kills it: the body vanishes and the bee stops
-// chasing (it has no ragdoll and no smoke).
+// whatever lies in between (the drawn stroke only stops it physically). A
+// sting sets its speed to 40, which its next re-aim uses. Anything tagged
+// "Obstacle" that strikes it, except a piece of the stroke, kills it: the body
+// vanishes and the bee stops chasing (it has no ragdoll and no smoke).
 //
 // Designer data: `mainEnemy` (the visible body), `speed` (velocity in units
 // per second is speed x the physics step). The root carries the body (no
