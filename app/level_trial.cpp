@@ -3,9 +3,10 @@
 #include "core/stage_controller.h"
 #include "engine/scene/object.h"
 #include "engine/store/settings.h"
+#include "sdk/base/level_store_keys.h"
 
 LevelTrial::LevelTrial(engine::World& world, int level)
-    : world_(world), level_(level), stored_{{"game_res_level", false, 0}, {"LevelTextUi", false, 0}} {
+    : world_(world), level_(level), stored_{{level_store::kLevel, false, 0}, {level_store::kLevelTextUi, false, 0}} {
   auto& settings = world_.service<engine::Settings>();
   for (StoredLevel& s : stored_) {
     s.present = settings.has(s.key);

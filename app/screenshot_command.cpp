@@ -19,6 +19,7 @@
 #include "engine/render/gl/gl_offscreen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
+#include "sdk/base/level_store_keys.h"
 #include "signal_exit.h"
 
 namespace {
@@ -96,8 +97,7 @@ int screenshotCommand(const ScreenshotOptions& options) {
   target->bind();
 
   auto& stored = world.service<engine::Settings>();
-  stored.setInt("game_res_level", options.level);
-  stored.setInt("LevelTextUi", options.level);
+  level_store::putLevel(stored, options.level);
   if (!world.loadAsset("Level/Level " + std::to_string(options.level)) || !world.loadSceneNow("Game")) {
     for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
     return 2;

@@ -34,6 +34,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 #include "core/attempt_outcome.h"
+#include "sdk/base/level_store_keys.h"
 #include "sdk/services/api_manager.h"
 #include "focus_messages.h"
 
@@ -166,8 +167,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* drawguard_status() {
   const engine::PixelRect safe = world.service<engine::Screen>().safeArea();
   theGame->status = fmt::format(R"({{"frames":{},"result":"{}","level":{},"coin":{},"loseCount":{},"persistent":{},"safeArea":[{},{},{},{}]}})",
                                 theGame->frames, AttemptOutcome::name(outcome.result()),
-                                stored.getInt("game_res_level", 1), stored.getInt("coin", -1),
-                                stored.getInt("loseCount", 0),
+                                stored.getInt(level_store::kLevel, 1), stored.getInt(level_store::kCoin, -1),
+                                stored.getInt(level_store::kLoseCount, 0),
                                 stored.persistent() ? "true" : "false", safe.x, safe.y, safe.width, safe.height);
   return theGame->status.c_str();
 }
@@ -203,8 +204,7 @@ int main() {
   game->bench = benchLevel > 0;
   if (const int level = game->bench ? benchLevel : levelFromUrl("level"); level > 0) {
     auto& stored = world.service<engine::Settings>();
-    stored.setInt("game_res_level", level);
-    stored.setInt("LevelTextUi", level);
+    level_store::putLevel(stored, level);
   }
   if (!world.loadSceneNow(kScene)) {
     std::string all;

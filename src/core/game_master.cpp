@@ -12,6 +12,7 @@
 #include "engine/store/settings.h"
 #include "hazards/player_controller.h"
 #include "sdk/base/game_res.h"
+#include "sdk/base/level_store_keys.h"
 #include "sdk/base/stored_settings.h"
 #include "sdk/device/game_helper.h"
 #include "ui/audio_manager.h"
@@ -132,7 +133,7 @@ void GameMaster::applyBannerLayout() {
 
 engine::Routine GameMaster::ShowBanner() { co_await engine::WaitSeconds{2}; }
 
-int GameMaster::loseCount() const { return storedSettings(*this).getInt("loseCount", 0); }
-void GameMaster::setLoseCount(int value) { storedSettings(*this).setInt("loseCount", value); }
+int GameMaster::loseCount() const { return storedSettings(*this).getInt(level_store::kLoseCount, 0); }
+void GameMaster::setLoseCount(int value) { storedSettings(*this).setInt(level_store::kLoseCount, value); }
 int GameMaster::isShowRating() const { return storedSettings(*this).getInt("isShowRating", 0); }
 void GameMaster::setIsShowRating(int value) { storedSettings(*this).setInt("isShowRating", value); }

@@ -34,10 +34,17 @@ class GameMaster : public Singleton<GameMaster>, public IAttemptControl {
   // the character reports ("attack", "tilt", "fall", "trigger").
   void ActiveLose(const char* cause = "none");
 
-  // IAttemptControl: the character and the screens report here.
+  // IAttemptControl: the character, the stroke, the hazards and the screens
+  // ask and report here.
+  bool drawing() const override { return gameState == GameState::DRAW; }
   bool inAction() const override { return gameState == GameState::ACTION; }
+  bool won() const override { return gameState == GameState::COMPLETE && isWin; }
+  float actionSeconds() const override { return timer; }
+  void strokeStarted() override { ActiveStart(); }
+  void strokeReleased() override { gameState = GameState::ACTION; }
   void characterLost(const char* cause) override { ActiveLose(cause); }
   void countLoss() override { setLoseCount(loseCount() + 1); }
+  void skipToNextLevel() override { WathAdsNextLevel(); }
   void ShowbannerAndroidOnTop();
   void ShowBanneriOSOnTop();
   void InitAds() { ShowbannerAndroidOnTop(); }

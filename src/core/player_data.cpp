@@ -2,6 +2,7 @@
 
 #include "engine/assets/fields.h"
 #include "sdk/base/game_res.h"
+#include "sdk/base/level_store_keys.h"
 #include "sdk/base/stored_settings.h"
 
 void PlayerData::fields(engine::Fields& f) { f("firstCoin", firstCoin); }
@@ -14,8 +15,8 @@ int PlayerData::read(const char* key, int fallback) const {
 
 void PlayerData::write(const std::string& key, int value) { storedSettings(*this).setInt(key, value); }
 
-int PlayerData::coin() const { return read("coin", firstCoin); }
-void PlayerData::setCoin(int value) { write("coin", value); }
+int PlayerData::coin() const { return read(level_store::kCoin, firstCoin); }
+void PlayerData::setCoin(int value) { write(level_store::kCoin, value); }
 int PlayerData::level() const { return read("level", 1); }
 void PlayerData::setLevel(int value) { write("level", value); }
 int PlayerData::shield() const { return read("shield", 0); }

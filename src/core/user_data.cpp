@@ -1,5 +1,6 @@
 #include "core/user_data.h"
 
+#include "sdk/base/level_store_keys.h"
 #include "sdk/base/stored_settings.h"
 
 int UserData::read(const char* key, int fallback) const {
@@ -8,8 +9,8 @@ int UserData::read(const char* key, int fallback) const {
 
 void UserData::write(const char* key, int value) { storedSettings(*this).setInt(key, value); }
 
-int UserData::LevelTextUi() const { return read("LevelTextUi", 1); }
-void UserData::setLevelTextUi(int value) { write("LevelTextUi", value); }
+int UserData::LevelTextUi() const { return read(level_store::kLevelTextUi, 1); }
+void UserData::setLevelTextUi(int value) { write(level_store::kLevelTextUi, value); }
 int UserData::isMusic() const { return read("isMusic", 1); }
 void UserData::setIsMusic(int value) { write("isMusic", value); }
 int UserData::isSound() const { return read("isSound", 1); }

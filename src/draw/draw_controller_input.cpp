@@ -2,7 +2,7 @@
 // taken while the finger is held, and what release does.
 #include <limits>
 
-#include "core/game_master.h"
+#include "core/attempt_control.h"
 #include "core/stage_controller.h"
 #include "draw/draw_controller.h"
 #include "engine/input/input.h"
@@ -30,14 +30,14 @@ void DrawController::onStart() {
 
 void DrawController::onFrame() {
   if (isShoping) return;
-  GameMaster* master = GameMaster::Instance();
-  if (!master) return;
-  if (master->gameState == GameState::COMPLETE && master->isWin) {
+  IAttemptControl* attempt = IAttemptControl::current();
+  if (!attempt) return;
+  if (attempt->won()) {
     // A won level freezes the drawing where it is.
     if (auto* body = object().getComponent<engine::Rigidbody>(); body && !body->isKinematic())
       body->setKinematic(true);
   }
-  if (master->gameState == GameState::DRAW) InputMove();
+  if (attempt->drawing()) InputMove();
 }
 
 void DrawController::InputMove() {
@@ -58,7 +58,7 @@ void DrawController::beginStroke() {
   if (input.isPointerOverInterface()) return;
   isHoldMouse = true;
   isFirstCreateMesh = true;
-  if (GameMaster* master = GameMaster::Instance()) master->ActiveStart();
+  if (IAttemptControl* attempt = IAttemptControl::current()) attempt->strokeStarted();
 }
 
 void DrawController::endStroke() {
@@ -133,7 +133,7 @@ void DrawController::Action() {
     body->setKinematic(false);
   }
   // A missing controller is a scene fault that Instance() has already logged.
-  if (GameMaster* master = GameMaster::Instance()) master->gameState = GameState::ACTION;
+  if (IAttemptControl* attempt = IAttemptControl::current()) attempt->strokeReleased();
   if (StageController* stage = StageController::Instance()) stage->ActiveAction();
   if (PlayerController* player = PlayerController::Instance()) player->Action();
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
 #include "harness/run_state.h"
+#include "sdk/base/level_store_keys.h"
 
 std::string AttemptReport::line(int level) const { return line("level=" + std::to_string(level)); }
 
@@ -46,8 +47,7 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
   std::optional<engine::Settings::Batch> batch;
   if (setup.scratchDataDir) batch.emplace(settings);
   if (setup.levelFile.empty()) {
-    settings.setInt("game_res_level", setup.level);
-    settings.setInt("LevelTextUi", setup.level);
+    level_store::putLevel(settings, setup.level);
   } else {
     world.service<LevelFile>().path = setup.levelFile;
   }

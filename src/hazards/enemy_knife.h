@@ -15,43 +15,28 @@
 // The ray starts at the root, inside the enemy's own volume, which a ray does
 // not see from within. Keep the root at the middle of the body, so that the
 // ray runs level above the ground and meets the character's body.
-#include "core/hazard_interfaces.h"
 #include "engine/assets/fields.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/animator.h"
-#include "engine/render/particle_effect.h"
 #include "engine/scene/layer_mask.h"
-#include "engine/time/routine.h"
+#include "hazards/attacker.h"
 
-class EnemyKnife : public engine::Component, public IAction, public IComplete {
+class EnemyKnife : public Attacker {
  public:
   static constexpr float kAttackDistance = 1.7f;
 
-  engine::Ref<engine::Object> mainEnemy;
-  engine::Ref<engine::Object> ragdoll;
-  engine::Ref<engine::ParticleEffect> Smoke;
-  engine::Ref<engine::ParticleEffect> Blood;  // not used
   float speed = 0;
-  engine::Ref<engine::Animator> anim;  // looked up at creation
-  engine::Ref<engine::Rigidbody> rb;   // looked up at creation
-  bool isAction = false;
-  bool isPlaySmoke = false;
   engine::LayerMask mask;  // what the sight ray can hit
 
   void fields(engine::Fields& f) override {
     f("mainEnemy", mainEnemy)("ragdoll", ragdoll)("Smoke", Smoke)("Blood", Blood)("speed", speed)("mask", mask);
   }
-  void onCreate() override;
   void onFixedStep() override;
-  void onContactBegin(const engine::Contact& contact) override;
 
   void Action() override;
-  void Complete() override;
 
   // The attack condition for a character standing at `target`.
   bool CanStab(engine::Vec3 target);
 
  private:
-  engine::Routine Attack();
-  void Kill();
+  bool walksOverHelix() const override { return true; }
+  void afterStrike() override;
 };

@@ -2,7 +2,8 @@
 // A lion that pounces. Held kinematic until the stroke is released, then it
 // runs along x towards the character (facing it whenever it is more than 0.1
 // units to one side) and attacks when the character is within 2.3 units and
-// less than 1.2 units above or below it, whatever lies in between.
+// less than 1.2 units above or below it, whatever lies in between. Once it
+// attacks it runs at speed 40.
 //
 // Struck by something tagged "Obstacle" (not the stroke) it lies down: it
 // plays "Dead", stops, flattens its box volume into a low solid slab and
@@ -11,43 +12,34 @@
 //
 // Every chasing step logs its velocity, and "attack" when an attack starts
 // (debug lines).
-#include "core/hazard_interfaces.h"
 #include "engine/assets/fields.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/animator.h"
-#include "engine/render/particle_effect.h"
-#include "engine/time/routine.h"
+#include "hazards/attacker.h"
 
-class EnemyLion : public engine::Component, public IAction, public IComplete {
+class EnemyLion : public Attacker {
  public:
   static constexpr float kAttackDistance = 2.3f;
   static constexpr float kAttackHeight = 1.2f;
   static constexpr float kTurnMargin = 0.1f;
+  static constexpr float kPounceSpeed = 40;
   // The box volume of the lying body.
   static constexpr engine::Vec3 kDeadBoxSize{1.26f, 0.31f, 0};
   static constexpr engine::Vec3 kDeadBoxCenter{-0.06f, 0.158f, 0};
 
-  engine::Ref<engine::Object> mainEnemy;      // not used
-  engine::Ref<engine::ParticleEffect> Smoke;
-  engine::Ref<engine::ParticleEffect> Blood;  // not used
+  // `mainEnemy` is not used: the lion shows its death by animation.
   float speed = 0;
-  engine::Ref<engine::Animator> anim;  // looked up at creation
-  engine::Ref<engine::Rigidbody> rb;   // looked up at creation
-  bool isAction = false;
-  bool isPlaySmoke = false;
   bool isDead = false;  // the lion itself was killed
 
   void fields(engine::Fields& f) override {
     f("mainEnemy", mainEnemy)("Smoke", Smoke)("Blood", Blood)("speed", speed);
   }
-  void onCreate() override;
   void onFixedStep() override;
-  void onContactBegin(const engine::Contact& contact) override;
 
   void Action() override;
+  // Stands idle unless dead, stops and turns kinematic again.
   void Complete() override;
 
  private:
-  engine::Routine Attack();
-  void Kill();
+  void Kill() override;
+  void onStrikeBegins() override { speed = kPounceSpeed; }
+  void standIdle() override;
 };

@@ -1,11 +1,11 @@
 #include "hazards/hazard_rules.h"
 
-#include "core/game_master.h"
+#include "core/attempt_control.h"
 #include "engine/scene/object.h"
 
 bool gameInAction() {
-  GameMaster* master = GameMaster::Instance();
-  return master && master->gameState == GameState::ACTION;
+  const IAttemptControl* attempt = IAttemptControl::current();
+  return attempt && attempt->inAction();
 }
 
 engine::Vec3 unitDirection(engine::Vec3 from, engine::Vec3 to) {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/game_master.h"
+#include "core/attempt_control.h"
 #include "core/stage_controller.h"
 #include "core/user_data.h"
 #include "engine/scene/world.h"
@@ -31,14 +31,14 @@ std::string GamePlayUI::countdownLabel(float secondsLeft) {
 void GamePlayUI::showCountdown() {
   engine::Object* panel = countdown.get();
   if (!panel) return;
-  const GameMaster* master = GameMaster::Instance();
+  const IAttemptControl* attempt = IAttemptControl::current();
   const StageController* stage = StageController::Instance();
   const Level* level = stage ? stage->currentLevel.get() : nullptr;
-  const bool running = master && level && master->gameState == GameState::ACTION;
+  const bool running = attempt && level && attempt->inAction();
   if (panel->activeSelf() != running) panel->setActive(running);
   if (!running) return;
   const float total = level->timeSurviveToWin;
-  const float left = std::max(total - master->timer, 0.0f);
+  const float left = std::max(total - attempt->actionSeconds(), 0.0f);
   if (engine::Text* text = countdownText.get()) text->text = countdownLabel(left);
   if (engine::Image* bar = countdownBar.get()) bar->fillAmount = total > 0 ? left / total : 0.0f;
 }

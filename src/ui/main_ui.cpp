@@ -1,6 +1,6 @@
 #include "ui/main_ui.h"
 
-#include "core/game_master.h"
+#include "core/attempt_control.h"
 #include "core/user_data.h"
 #include "core/utils.h"
 #include "sdk/base/game_res.h"
@@ -51,7 +51,7 @@ void MainUI::onStart() {
 
 void MainUI::OnButtonWatchAdsNextStage() {
   Utils::setCountPlayerDie(1);
-  if (GameMaster* gm = GameMaster::Instance()) gm->WathAdsNextLevel();
+  if (IAttemptControl* attempt = IAttemptControl::current()) attempt->skipToNextLevel();
 }
 
 void MainUI::OnButtonRateUs() {

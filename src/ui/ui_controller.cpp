@@ -12,6 +12,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button_actions.h"
 #include "sdk/base/game_res.h"
+#include "sdk/base/level_store_keys.h"
 #include "sdk/base/stored_settings.h"
 #include "ui/lose_ui.h"
 #include "ui/loss_wording.h"
@@ -59,7 +60,7 @@ void UIController::EndLoseWait() {
 engine::Routine UIController::CoFinishLose() {
   // An absent counter reads 0, so the first loss stores 1.
   if (IAttemptControl* attempt = IAttemptControl::current()) attempt->countLoss();
-  else storedSettings(*this).setInt("loseCount", storedSettings(*this).getInt("loseCount", 0) + 1);
+  else storedSettings(*this).setInt(level_store::kLoseCount, storedSettings(*this).getInt(level_store::kLoseCount, 0) + 1);
   engine::Image* shield = BlackShield.get();
   if (!shield) {
     // The shield is scene data; without one the reload keeps the fade's timing.

@@ -7,6 +7,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/time/routine.h"
+#include "sdk/base/level_store_keys.h"
 #include "sdk/base/player_prefs_util.h"
 #include "sdk/base/sdk_util.h"
 #include "sdk/base/stored_settings.h"
@@ -93,10 +94,10 @@ bool wouldStayAtOrAboveZero(int balance, int change) {
 
 }  // namespace
 
-int GameRes::Level() { return PlayerPrefsUtil::Instance().getInt("game_res_level", 1); }
+int GameRes::Level() { return PlayerPrefsUtil::Instance().getInt(level_store::kLevel, 1); }
 
 void GameRes::setLevel(int value) {
-  PlayerPrefsUtil::Instance().setInt("game_res_level", value);
+  PlayerPrefsUtil::Instance().setInt(level_store::kLevel, value);
   trackingPermissionBookkeeping();
 }
 

@@ -2,9 +2,7 @@
 // The generic server result record: {"status": 1, "message": "ok"}.
 #include <string>
 
-namespace engine {
-class Fields;
-}
+#include "engine/assets/fields.h"
 
 namespace Myapi {
 
@@ -12,7 +10,7 @@ struct ApiResultOb {
   std::string message;
   int status = 0;
 
-  void fields(engine::Fields& f);
+  void fields(engine::Fields& f) { f("message", message)("status", status); }
 };
 
 }  // namespace Myapi

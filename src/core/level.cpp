@@ -1,3 +1,0 @@
-#include "core/level.h"
-
-DRAWGUARD_COMPONENT(Level)

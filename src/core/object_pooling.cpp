@@ -1,3 +1,0 @@
-#include "core/object_pooling.h"
-
-DRAWGUARD_COMPONENT(ObjectPooling)

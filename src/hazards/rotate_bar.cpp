@@ -1,3 +1,0 @@
-#include "hazards/rotate_bar.h"
-
-DRAWGUARD_COMPONENT(RotateBar)

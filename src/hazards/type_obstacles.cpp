@@ -1,3 +1,0 @@
-#include "hazards/type_obstacles.h"
-
-DRAWGUARD_COMPONENT(TypeObstacles)
