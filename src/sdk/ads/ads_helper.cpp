@@ -9,7 +9,6 @@
 #include "engine/assets/fields.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "sdk/ads/app_open_gate.h"
 #include "sdk/ads/loading_ads_ctr.h"
 #include "sdk/base/device_identity.h"
 #include "sdk/base/game_res.h"
@@ -111,7 +110,7 @@ void AdsHelper::onStart() {
 
 engine::Routine AdsHelper::startUp() {
   co_await engine::WaitSeconds{1};
-  if (DeviceIdentity::current()) AppOpenGate::loadAppOpenAdFull();  // only with a device helper
+  if (DeviceIdentity::current()) loadAppOpenAdFull();  // only with a device helper
   if (isFullLoadStart) loadFull4ThisTurn(false, GameRes::Level() + 2, false, nullptr);
   if (isGiftLoadStart) loadGift4ThisTurn(nullptr);
 }

@@ -125,6 +125,14 @@ class AdsHelper : public AdsOwner {
   // The skip count of a level: the first interval containing it, else the default.
   int numOverShowFull(int level, const IntervalLevelShowfull** matched = nullptr) const;
 
+  // ---- app-open ads (ads_helper_app_open.cpp), when AppOpenGate is open: the
+  // preload goes to the live controller when it is the one to show them
+  // (cf_open_ad_type not 0); the show goes to it or, with type 0, to the
+  // native plugin. Each logs the gate first. Static: the device helper asks
+  // with or without a live controller.
+  static void loadAppOpenAdFull();
+  static void showAppOpenAd();
+
   // ---- rewarded (ads_helper_gift.cpp)
   void loadGift4ThisTurn(AdCallBack cb);
   int showGift(const std::string& showWhere, AdCallBack cb);

@@ -17,14 +17,8 @@ struct AppOpenGate {
   std::string text() const;
 
   // "cf_open_ad_type": 0 lets the native plugin show app-open ads, any other
-  // value sends them through the controller; the default is the live
-  // controller's typeShowAnd (0 without one).
-  static int openAdType();
-
-  // App-open ads, when the gate is open: the preload goes to the ads
-  // controller when it is the one to show them (openAdType() not 0); the show
-  // goes to the controller or, with type 0, to the native plugin. Each logs
-  // the gate first.
-  static void loadAppOpenAdFull();
-  static void showAppOpenAd();
+  // value sends them through the controller; the default is the controller's
+  // typeShowAnd (0 without one), which the caller passes in. The gate only
+  // reads: the ads controller acts on it (AdsHelper::loadAppOpenAdFull).
+  static int openAdType(int controllerType);
 };

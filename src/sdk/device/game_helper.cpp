@@ -13,7 +13,7 @@
 #include "engine/net/url_encode.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "sdk/ads/app_open_gate.h"
+#include "sdk/ads/ads_helper.h"
 #include "sdk/base/app_config.h"
 #include "sdk/base/log_lines.h"
 #include "sdk/base/player_prefs_util.h"
@@ -247,8 +247,8 @@ void GameHelper::configAppOpenAd(int typeShow, int showAtOpen, int isShowFirst, 
   GameHelperAndroid::configAppOpenAd(typeShow, showAtOpen, isShowFirst, deltaTimeShow);
 }
 
-void GameHelper::loadAppOpenAdFull() { AppOpenGate::loadAppOpenAdFull(); }
+void GameHelper::loadAppOpenAdFull() { AdsHelper::loadAppOpenAdFull(); }
 
-void GameHelper::showAppOpenAd() { AppOpenGate::showAppOpenAd(); }
+void GameHelper::showAppOpenAd() { AdsHelper::showAppOpenAd(); }
 
 DRAWGUARD_COMPONENT(GameHelper)

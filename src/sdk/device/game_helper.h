@@ -111,7 +111,7 @@ class GameHelper : public engine::Component, public vexra::sdk::DeviceServices {
 
   // Passes the app-open settings to the native plugin.
   void configAppOpenAd(int typeShow, int showAtOpen, int isShowFirst, int deltaTimeShow);
-  // App-open ads, when their gate is open (AppOpenGate, which does the work).
+  // App-open ads, when their gate is open (AdsHelper does the work).
   void loadAppOpenAdFull();
   void showAppOpenAd();
 
