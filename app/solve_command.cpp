@@ -30,8 +30,8 @@ std::string screensWon(const leveltools::SearchResult& r) {
   std::vector<std::string> won{"720x1280"};
   if (!r.screensTried) return "played only on 720x1280, the screen it was searched on";
   for (const auto& screen : leveltools::kOtherScreens) {
-    const std::string name = fmt::format("{}x{}", screen.width, screen.height);
-    if (std::find(r.screensLost.begin(), r.screensLost.end(), name) == r.screensLost.end()) won.push_back(name);
+    if (std::find(r.screensLost.begin(), r.screensLost.end(), screen.name()) == r.screensLost.end())
+      won.push_back(screen.name());
   }
   auto listed = [](const std::vector<std::string>& names) {
     std::string out;

@@ -6,8 +6,6 @@
 #include <optional>
 #include <random>
 
-#include <fmt/format.h>
-
 #include "leveltools/design_plane.h"
 #include "leveltools/drawn_stroke.h"
 #include "leveltools/level_facts.h"
@@ -24,6 +22,13 @@ constexpr int kMaxGenerations = 24;     // per restart
 constexpr int kRobustChecksPerBatch = 3;
 constexpr float kMinSpread = 6;         // pixels: below this the search has settled
 constexpr float kSmoothing = 0.7f;      // weight of the new elite statistics
+// Long flat strokes among a restart's first candidates: what catches a
+// falling character, and rare among the plausible strokes.
+constexpr double kBridgeShare = 0.25;
+// A first generation whose best is no better than its middle by this much
+// (game seconds) gives the method nothing to follow: a fresh restart is worth
+// more than narrowing around candidates that all lost alike.
+constexpr double kFlatScores = 0.05;
 
 constexpr engine::Vec2 kShifts[] = {{kShiftPixels, 0},  {-kShiftPixels, 0}, {0, kShiftPixels},
                                     {0, -kShiftPixels}, {kShiftPixels, kShiftPixels},
@@ -171,7 +176,7 @@ class Search {
         if (checks[k].result == AttemptResult::Win) ++wins[w]->shiftsWon;
       for (size_t k = 0; k < kOtherScreens.size(); ++k)
         if (checks[kShiftCount + k].result != AttemptResult::Win)
-          wins[w]->screensLost.push_back(fmt::format("{}x{}", kOtherScreens[k].width, kOtherScreens[k].height));
+          wins[w]->screensLost.push_back(kOtherScreens[k].name());
     }
   }
 
@@ -196,7 +201,9 @@ class Search {
   // One run of the cross-entropy method from a fresh set of plausible strokes.
   void restart() {
     std::vector<Candidate> batch(kPopulation);
-    for (auto& c : batch) c.shape = plausibleStroke(rng_);
+    for (auto& c : batch)
+      c.shape = std::bernoulli_distribution(kBridgeShare)(rng_) ? plausibleStroke(StrokeKind::Bridge, rng_)
+                                                                : plausibleStroke(rng_);
     Params mean{}, spread{};
     double best = -2;
     int stale = 0;
@@ -214,6 +221,7 @@ class Search {
 
       std::stable_sort(batch.begin(), batch.end(),
                        [](const Candidate& a, const Candidate& b) { return a.score() > b.score(); });
+      if (generation == 0 && batch.front().score() < batch[kPopulation / 2].score() + kFlatScores) return;
       if (batch.front().score() > best + 1e-6) {
         best = batch.front().score();
         stale = 0;

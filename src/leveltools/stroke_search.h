@@ -57,6 +57,7 @@ inline constexpr float kShiftPixels = 6;
 
 struct ScreenSize {
   int width, height;
+  std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 // Candidates are played on the 720x1280 design screen; a robust win also wins
 // on these, which frame the level and the menu differently (the screens
