@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   solveCmd->add_option("--jobs", solve.jobs, "Attempts at once (default: one per processor, at most 8)");
   solveCmd->add_option("--seed", solve.seed, "Seed of the search")->capture_default_str();
-  solveCmd->add_option("--out", solve.out, "Stroke file to write (default: solved-level-N.json)");
+  solveCmd->add_option("--out", solve.out, "Stroke file to write, in world units (default: solved-level-N.json)");
   solveCmd->add_option("--assets", solve.assetDir, "Asset folder (default: the built-in one)");
 
   RateOptions rate;

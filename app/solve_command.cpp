@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,29 @@ namespace fs = std::filesystem;
 int attemptJobs(int asked) {
   return asked > 0 ? asked : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
+
+namespace {
+
+// "wins on 720x1280, 1080x2340 and 1440x1920", or where it loses.
+std::string screensWon(const leveltools::SearchResult& r) {
+  std::vector<std::string> won{"720x1280"};
+  if (!r.screensTried) return "played only on 720x1280, the screen it was searched on";
+  for (const auto& screen : leveltools::kOtherScreens) {
+    if (std::find(r.screensLost.begin(), r.screensLost.end(), screen.name()) == r.screensLost.end())
+      won.push_back(screen.name());
+  }
+  auto listed = [](const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+      out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
+  };
+  if (r.screensLost.empty()) return "wins on " + listed(won);
+  return (won.size() == 1 ? "wins only on 720x1280, the screen it was searched on" : "wins on " + listed(won)) +
+         " (loses on " + listed(r.screensLost) + ")";
+}
+
+}  // namespace
 
 int solveCommand(const SolveOptions& options) {
   const fs::path assets = options.assetDir.empty() ? fs::path(DRAWGUARD_ASSET_DIR) : fs::path(options.assetDir);
@@ -78,9 +102,9 @@ int solveCommand(const SolveOptions& options) {
   }
   std::printf(
       "%s: solved%s: %d attempts in %.1f s (first win after %d); "
-      "%s; %d of %d shifted copies win\n",
+      "%s; %d of %d shifted copies win; %s\n",
       what.c_str(), stopped.c_str(), r.attempts, r.wallSeconds, r.attemptsToFirstWin, r.robust ? "robust" : "fragile",
-      r.shiftsWon, r.shiftsTried);
+      r.shiftsWon, r.shiftsTried, screensWon(r).c_str());
   std::printf("stroke written to %s\n", out.string().c_str());
   return 0;
 }

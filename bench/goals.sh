@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The performance goals beside their measured figures (medians over the
-# repeats of one `make bench` run), from the benchmark JSON.
+# repeats of one `make bench` run), from the benchmark JSON; then the level
+# tools' goals from the last bench/level_tools.sh run on the same build
+# (BUILD/level_tools_goals.tsv), which takes too long for every `make bench`.
 #   bench/goals.sh BUILD/bench.json
 set -euo pipefail
 json=${1:?usage: bench/goals.sh BENCH.json}
-jq -r '
+level_tools="$(dirname "$json")/level_tools_goals.tsv"
+{ jq -r '
   # A run by its name and arguments, without the repeat and iteration settings.
   def plain: split("/") | map(select((startswith("iterations:") or startswith("repeats:")) | not)) | join("/");
   def med($name; $key): [.benchmarks[] | select(.run_type != "aggregate" and (.run_name | plain) == $name and (.error_occurred | not)) | .[$key]]
@@ -28,4 +31,11 @@ jq -r '
      row("worst frame spike in the heaviest level"; "<= 500 us"; (if $spike then "\($spike | r) us" else "n/a" end); if $spike then $spike <= 500 else null end),
      row("screenshot peak memory / play window"; "<= 1"; (if $shot and $play then "\($shot | r) / \($play | r) MiB" else "n/a" end);
          if $shot and $play then $shot <= $play else null end)]
-  | .[]' "$json" | column -t -s $'\t'
+  | .[]' "$json"
+  if [ -f "$level_tools" ]; then
+    cat "$level_tools"
+  else
+    printf '%s\t%s\t%s\t%s\n' "drawguard solve, 60 s budget per level" ">= 90 % of levels" "n/a (bench/level_tools.sh)" \
+      "not measured" "drawguard rate --samples 1000, all levels" "< 300 s" "n/a (bench/level_tools.sh)" "not measured"
+  fi
+} | column -t -s $'\t'

@@ -80,6 +80,7 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
       report.assetErrors = world.assetErrors();
       return report;
     }
+    if (setup.afterFrame) setup.afterFrame(world);
   }
   if (!seen) report.time = world.clock().time;
   report.simulatedSeconds = world.clock().time;

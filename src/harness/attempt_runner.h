@@ -4,6 +4,7 @@
 // the world with a fixed frame time until the outcome (plus an optional
 // linger) or a time limit. The same inputs always give the same result.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct AttemptSetup {
   double lingerSeconds = 0;               // keep running this long past the outcome
   float frameTime = 1.0f / 60.0f;
   std::function<void(engine::LogLevel, const std::string&)> logSink;
+  // Called after every frame with the attempt's world. Runs in this process
+  // only: a pool's workers play without it.
+  std::function<void(engine::World&)> afterFrame;
 };
 
 // A short stroke high in the left corner, clear of every level's content:

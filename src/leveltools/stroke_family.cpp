@@ -68,6 +68,14 @@ StrokeShape plausibleStroke(StrokeKind kind, std::mt19937_64& rng, const DrawAre
       s = arc(centre, uniform(rng, 80, 300), kPi + tilt, kPi);
       break;
     }
+    case StrokeKind::Bridge: {
+      // Long and nearly level, its middle sagging a little or bowed up.
+      s = line(centre, uniform(rng, 300, 650), uniform(rng, -0.1f, 0.1f));
+      const float sag = uniform(rng, -15, 40);
+      s.controls[1].y += sag;
+      s.controls[2].y += sag;
+      break;
+    }
     case StrokeKind::Hook: {
       const float angle = uniform(rng, 0, 2 * kPi), length = uniform(rng, 120, 400);
       const float turn = uniform(rng, kPi / 2, kPi * 5 / 6) * (uniform(rng, 0, 1) < 0.5f ? -1.0f : 1.0f);

@@ -8,8 +8,11 @@
 
 namespace leveltools {
 
-enum class StrokeKind { Line, Arc, Dome, Hook, Wall };
+// Bridge is not drawn by the family below: the search adds it, since a long
+// flat stroke that has to catch a falling character is rare among the others.
+enum class StrokeKind { Line, Arc, Dome, Hook, Wall, Bridge };
 
+// One of Line, Arc, Dome, Hook and Wall, each as likely.
 StrokeShape plausibleStroke(std::mt19937_64& rng, const DrawArea& area = kDrawArea);
 StrokeShape plausibleStroke(StrokeKind kind, std::mt19937_64& rng, const DrawArea& area = kDrawArea);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 
+#include "leveltools/design_plane.h"
 #include "leveltools/drawn_stroke.h"
 #include "leveltools/level_facts.h"
 #include "leveltools/stroke_family.h"
@@ -20,6 +22,13 @@ constexpr int kMaxGenerations = 24;     // per restart
 constexpr int kRobustChecksPerBatch = 3;
 constexpr float kMinSpread = 6;         // pixels: below this the search has settled
 constexpr float kSmoothing = 0.7f;      // weight of the new elite statistics
+// Long flat strokes among a restart's first candidates: what catches a
+// falling character, and rare among the plausible strokes.
+constexpr double kBridgeShare = 0.25;
+// A first generation whose best is no better than its middle by this much
+// (game seconds) gives the method nothing to follow: a fresh restart is worth
+// more than narrowing around candidates that all lost alike.
+constexpr double kFlatScores = 0.05;
 
 constexpr engine::Vec2 kShifts[] = {{kShiftPixels, 0},  {-kShiftPixels, 0}, {0, kShiftPixels},
                                     {0, -kShiftPixels}, {kShiftPixels, kShiftPixels},
@@ -27,14 +36,26 @@ constexpr engine::Vec2 kShifts[] = {{kShiftPixels, 0},  {-kShiftPixels, 0}, {0, 
                                     {-kShiftPixels, kShiftPixels}};
 constexpr int kShiftCount = static_cast<int>(std::size(kShifts));
 
+// How close an attempt came to losing: a loss by how long the character
+// survived, a win by how many of its neighbours also win. The attempt report
+// holds only the outcome and its time; a distance between hazards and the
+// character would not tell a rock resting safely on a dome from one about to
+// slip off, while a copy of the stroke drawn a few pixels off answers exactly
+// what a player's hand needs: whether a nearby stroke wins too.
 struct Candidate {
   StrokeShape shape;
   engine::StrokeFile stroke;
   double survival = -1;  // after the release; -1: the attempt never started
   bool won = false;
   int shiftsWon = -1;    // -1: not checked
+  std::vector<std::string> screensLost;
+  // A win on every screen counts for more than all shifted copies winning.
+  int quality() const {
+    if (shiftsWon < 0) return 0;
+    return (kShiftCount + 1) * static_cast<int>(kOtherScreens.size() - screensLost.size()) + shiftsWon;
+  }
   double score() const {
-    if (won) return 1000.0 + std::max(0, shiftsWon);
+    if (won) return 1000.0 + quality();
     return survival;
   }
 };
@@ -65,6 +86,7 @@ class Search {
     try {
       facts_ = settings_.levelFile.empty() ? readLevelFacts(settings_.assetRoot, settings_.level)
                                           : readLevelFactsFile(settings_.levelFile);
+      plane_ = designToPlane(settings_.level, settings_.levelFile, settings_.assetRoot);
     } catch (const std::exception& e) {
       result_.fault = e.what();
       return result_;
@@ -84,8 +106,14 @@ class Search {
     return done() || !result_.fault.empty() || judge_.stopRequested() || elapsed() >= settings_.budgetSeconds;
   }
 
-  AttemptSetup setupFor(const engine::StrokeFile& stroke) const {
+  engine::StrokeFile strokeFor(const StrokeShape& shape) const { return plane_->worldStroke(toStrokeFile(shape)); }
+
+  AttemptSetup setupFor(const engine::StrokeFile& stroke, std::optional<ScreenSize> screen = std::nullopt) const {
     AttemptSetup s;
+    if (screen) {
+      s.screenWidth = screen->width;
+      s.screenHeight = screen->height;
+    }
     s.level = settings_.level;
     s.levelFile = settings_.levelFile;
     s.assetRoot = settings_.assetRoot;
@@ -98,7 +126,7 @@ class Search {
   void play(std::vector<Candidate>& batch) {
     std::vector<AttemptSetup> setups;
     for (auto& c : batch) {
-      c.stroke = toStrokeFile(c.shape);
+      c.stroke = strokeFor(c.shape);
       setups.push_back(setupFor(c.stroke));
     }
     const std::vector<AttemptReport> reports = judge_.judge(setups);
@@ -133,27 +161,36 @@ class Search {
       if (c.won && static_cast<int>(wins.size()) < kRobustChecksPerBatch) wins.push_back(&c);
     if (wins.empty()) return;
     std::vector<AttemptSetup> setups;
-    for (Candidate* c : wins)
-      for (engine::Vec2 shift : kShifts) setups.push_back(setupFor(toStrokeFile(c->shape.shifted(shift))));
+    for (Candidate* c : wins) {
+      for (engine::Vec2 shift : kShifts) setups.push_back(setupFor(strokeFor(c->shape.shifted(shift))));
+      for (ScreenSize screen : kOtherScreens) setups.push_back(setupFor(c->stroke, screen));
+    }
     const std::vector<AttemptReport> reports = judge_.judge(setups);
     if (judge_.stopRequested()) return;
     result_.attempts += static_cast<int>(setups.size());
+    constexpr size_t kChecks = kShiftCount + kOtherScreens.size();
     for (size_t w = 0; w < wins.size(); ++w) {
+      const AttemptReport* checks = &reports[w * kChecks];
       wins[w]->shiftsWon = 0;
       for (int k = 0; k < kShiftCount; ++k)
-        if (reports[w * kShiftCount + k].result == AttemptResult::Win) ++wins[w]->shiftsWon;
+        if (checks[k].result == AttemptResult::Win) ++wins[w]->shiftsWon;
+      for (size_t k = 0; k < kOtherScreens.size(); ++k)
+        if (checks[kShiftCount + k].result != AttemptResult::Win)
+          wins[w]->screensLost.push_back(kOtherScreens[k].name());
     }
   }
 
   void keepIfBest(const Candidate& c) {
     if (!c.won) return;
-    const int shifts = std::max(0, c.shiftsWon);
-    if (result_.solved && shifts <= result_.shiftsWon) return;
+    if (result_.solved && c.quality() <= bestQuality_) return;
+    bestQuality_ = c.quality();
     result_.solved = true;
     result_.stroke = c.stroke;
-    result_.shiftsWon = shifts;
+    result_.shiftsWon = std::max(0, c.shiftsWon);
     result_.shiftsTried = c.shiftsWon < 0 ? 0 : kShiftCount;
-    result_.robust = c.shiftsWon == kShiftCount;
+    result_.screensTried = c.shiftsWon >= 0;
+    result_.screensLost = c.screensLost;
+    result_.robust = c.shiftsWon == kShiftCount && c.screensLost.empty();
   }
 
   void report() {
@@ -164,7 +201,9 @@ class Search {
   // One run of the cross-entropy method from a fresh set of plausible strokes.
   void restart() {
     std::vector<Candidate> batch(kPopulation);
-    for (auto& c : batch) c.shape = plausibleStroke(rng_);
+    for (auto& c : batch)
+      c.shape = std::bernoulli_distribution(kBridgeShare)(rng_) ? plausibleStroke(StrokeKind::Bridge, rng_)
+                                                                : plausibleStroke(rng_);
     Params mean{}, spread{};
     double best = -2;
     int stale = 0;
@@ -182,6 +221,7 @@ class Search {
 
       std::stable_sort(batch.begin(), batch.end(),
                        [](const Candidate& a, const Candidate& b) { return a.score() > b.score(); });
+      if (generation == 0 && batch.front().score() < batch[kPopulation / 2].score() + kFlatScores) return;
       if (batch.front().score() > best + 1e-6) {
         best = batch.front().score();
         stale = 0;
@@ -208,7 +248,9 @@ class Search {
   std::mt19937_64 rng_;
   std::chrono::steady_clock::time_point begun_;
   LevelFacts facts_;
+  std::optional<DesignToPlane> plane_;
   SearchResult result_;
+  int bestQuality_ = 0;
   std::string lastFault_;
 };
 

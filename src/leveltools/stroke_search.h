@@ -2,14 +2,18 @@
 // Finds a stroke that wins a level without its stored solution: the
 // cross-entropy method over the four control points of a drawn stroke, with
 // restarts from the family of plausible strokes. An attempt that loses scores
-// by how long the character survived after the release; a win scores by how
-// many of its copies shifted a few pixels also win, so robust wins are
-// preferred. The candidates depend only on the seed: the same seed gives the
-// same search whatever the number of jobs, up to where the budget cuts it.
+// by how long the character survived after the release; a win scores by
+// whether it also wins on the other screens and by how many of its copies
+// shifted a few pixels also win, so robust wins are preferred. Candidates are
+// drawn on the design screen and judged as the world-unit stroke file that is
+// written. They depend only on the seed: the same seed gives the same search
+// whatever the number of jobs, up to where the budget cuts it.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/stroke_file.h"
 #include "leveltools/attempt_judge.h"
@@ -35,19 +39,30 @@ struct SearchSettings {
 
 struct SearchResult {
   bool solved = false;
-  bool robust = false;         // every shifted copy of the stroke wins too
+  bool robust = false;         // every shifted copy wins too, and so does the stroke on every other screen
   bool stopped = false;        // SIGINT / SIGTERM
   int attempts = 0;
   int attemptsToFirstWin = 0;  // 0: no win
   int shiftsWon = 0, shiftsTried = 0;
+  std::vector<std::string> screensLost;  // other screens ("1080x2340") where the stroke does not win
+  bool screensTried = false;
   double bestSurvival = 0;
   double wallSeconds = 0;
-  engine::StrokeFile stroke;   // the best win, when solved
+  engine::StrokeFile stroke;   // the best win in world units, when solved
   std::string fault;           // set when the level cannot be played at all
 };
 
 // The pixel offsets a robust win must also survive.
 inline constexpr float kShiftPixels = 6;
+
+struct ScreenSize {
+  int width, height;
+  std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+// Candidates are played on the 720x1280 design screen; a robust win also wins
+// on these, which frame the level and the menu differently (the screens
+// `drawguard verify` checks).
+inline constexpr std::array<ScreenSize, 2> kOtherScreens{{{1080, 2340}, {1440, 1920}}};
 
 SearchResult searchWinningStroke(const SearchSettings& settings, AttemptJudge& judge);
 

@@ -58,7 +58,8 @@ TEST(DrawnStroke, StaysInsideTheDrawableAreaAndShort) {
 
 TEST(StrokeFamily, EveryKindFitsTheAreaAndTheSameSeedGivesTheSameStrokes) {
   using leveltools::StrokeKind;
-  for (StrokeKind kind : {StrokeKind::Line, StrokeKind::Arc, StrokeKind::Dome, StrokeKind::Hook, StrokeKind::Wall}) {
+  for (StrokeKind kind : {StrokeKind::Line, StrokeKind::Arc, StrokeKind::Dome, StrokeKind::Hook, StrokeKind::Wall,
+                          StrokeKind::Bridge}) {
     std::mt19937_64 rng(7);
     for (int i = 0; i < 200; ++i) {
       const auto shape = leveltools::plausibleStroke(kind, rng);

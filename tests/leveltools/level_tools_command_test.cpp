@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/stroke_file.h"
 #include "run_tool.h"
 #include "support/temp_dir.h"
 
@@ -23,10 +24,15 @@ TEST(SolveCommand, FindsAStrokeForLevel1ThatReplaysAsAWin) {
   const auto solve = runTool("solve --level 1 --budget 120 --jobs 4 --seed 3 --out " + quoted(out));
   ASSERT_EQ(solve.status, 0) << solve.out;
   EXPECT_NE(solve.out.find("level 1: solved"), std::string::npos) << solve.out;
+  EXPECT_NE(solve.out.find("wins on 720x1280, 1080x2340 and 1440x1920"), std::string::npos) << solve.out;
   ASSERT_TRUE(fs::exists(out));
-  const auto run = runTool("run --level 1 --stroke " + quoted(out));
-  EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("result: win level=1"), std::string::npos) << run.out;
+  // In world units, so it lands on the same spot of the level on every screen verify plays.
+  EXPECT_EQ(engine::loadStrokeFile(out).version, engine::StrokeFile::kWorldUnits);
+  for (const char* screen : {"720x1280", "1080x2340", "1440x1920"}) {
+    const auto run = runTool("run --level 1 --screen " + std::string(screen) + " --stroke " + quoted(out));
+    EXPECT_EQ(run.status, 0) << screen << "\n" << run.out;
+    EXPECT_NE(run.out.find("result: win level=1"), std::string::npos) << screen << "\n" << run.out;
+  }
 }
 
 TEST(SolveCommand, SearchesTheLevelFileItIsGiven) {
