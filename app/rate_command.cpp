@@ -60,6 +60,7 @@ int rateCommand(const RateOptions& options) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   std::fputs((options.json ? leveltools::ratingJson(rows) : leveltools::ratingTable(rows)).c_str(), stdout);
+  std::fflush(stdout);  // the whole table before the summary, when both go to one pipe
   std::fprintf(stderr, "rated %zu of %zu levels with %d strokes each in %.1f s%s\n", rows.size(),
                settings.levels.size(), options.samples, wall, judge.stopRequested() ? " (stopped)" : "");
   if (!options.plot.empty()) {

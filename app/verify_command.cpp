@@ -21,16 +21,11 @@
 #include "engine/assets/fields.h"
 #include "engine/assets/stroke_file.h"
 #include "harness/attempt_pool.h"
+#include "harness/checked_screens.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ScreenSize {
-  int width, height;
-  std::string name() const { return fmt::format("{}x{}", width, height); }
-  auto operator<=>(const ScreenSize&) const = default;
-};
 
 struct Job {
   int level;

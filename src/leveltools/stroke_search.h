@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/assets/stroke_file.h"
+#include "harness/checked_screens.h"
 #include "leveltools/attempt_judge.h"
 
 namespace leveltools {
@@ -55,14 +56,10 @@ struct SearchResult {
 // The pixel offsets a robust win must also survive.
 inline constexpr float kShiftPixels = 6;
 
-struct ScreenSize {
-  int width, height;
-  std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-// Candidates are played on the 720x1280 design screen; a robust win also wins
-// on these, which frame the level and the menu differently (the screens
-// `drawguard verify` checks).
-inline constexpr std::array<ScreenSize, 2> kOtherScreens{{{1080, 2340}, {1440, 1920}}};
+// Candidates are played on the 720x1280 design screen, the first of the
+// checked screens; a robust win also wins on the others, which frame the level
+// and the menu differently.
+inline constexpr std::array<ScreenSize, kCheckedScreens.size() - 1> kOtherScreens{{kCheckedScreens[1], kCheckedScreens[2]}};
 
 SearchResult searchWinningStroke(const SearchSettings& settings, AttemptJudge& judge);
 
