@@ -21,6 +21,7 @@ import json
 import math
 import os
 import random
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTIONS = os.path.join(HERE, "..", "solutions")
@@ -195,13 +196,16 @@ class Level:
         return o
 
     # ---- solution
-    def draw(self, points, comment, step=0.3, wobble=1.2, nudge=(0, 0)):
+    def draw(self, points, comment, step=0.3, wobble=1.2, nudge=(0, 0), take=0):
         """`nudge` moves the drawn stroke by whole design pixels: where a
-        solution sits on the edge of what wins, a pixel or two centres it."""
+        solution sits on the edge of what wins, a pixel or two centres it.
+        `take` picks another wobble of the same stroke, as a second try of
+        the same hand would be."""
         self.stroke = resample(points, step)
         self.comment = comment
         self.wobble = wobble
         self.nudge = nudge
+        self.take = take
 
     # ---- output
     def level_json(self):
@@ -213,7 +217,9 @@ class Level:
         }
 
     def solution_json(self):
-        rng = random.Random(self.number * 7919)
+        # Keyed by the title, so that renumbering the levels keeps every
+        # solution's wobble as it was.
+        rng = random.Random(zlib.crc32(self.title.encode()) + 7919 * self.take)
         pts = []
         for x, y in self.stroke:
             px, py = to_design(x, y)
@@ -351,7 +357,7 @@ def designs():
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Cloud", -1.5, 4.8, label="cloud")
-    lv.draw(dome(0, 2.1, feet=0.6), "An umbrella dome from ground to ground.")
+    lv.draw(dome(0, 2.1, feet=0.6), "An umbrella dome from ground to ground.", take=1)
 
     # 9: a leaking pond hangs overhead; a sloping roof sheds the water.
     lv = level(9, 5, "candy", "Leaking pond")
@@ -371,21 +377,27 @@ def designs():
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.draw([(-2.3, -3.5), (2.3, -3.5)], "A bridge under the plank, from ledge to ledge.")
 
-    # 11: wind throws a falling rock sideways at the character; a dome
-    # takes the blow.
-    lv = level(11, 4, "desert", "Wind")
+    # 11: wind throws a falling rock sideways at the character, another
+    # drops on its head and a bee homes in; thorns on both sides leave room
+    # for one dome.
+    lv = level(11, 6, "desert", "Wind")
     lv.ground(-4.2, 4.2)
+    lv.spikes("Thorns L", -4.2, -2.45, -2.75)
+    lv.spikes("Thorns R", 2.45, 4.2, -2.75)
     lv.backdrop()
     lv.prefab("Rock", -2.2, 4.0, label="falling rock")
     lv.prefab("Wind", -2.2, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
+    lv.prefab("Bee", 2.7, 4.2, label="bee")
+    lv.prefab("Rock", 0.1, 6.0, name="Rock 2", label="falling rock")
+    lv.draw(dome(0, 1.8), "A dome between the thorns: the wind's rock, the bee and the rock from above.")
 
     # 12: a spring pad bounces a bomb at the character.
-    lv = level(12, 4, "candy", "Spring pad")
+    lv = level(12, 5, "candy", "Spring pad")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
     lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
     lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
 
     # 13: a rock tips the hinged bar and rolls off onto the character; a
@@ -399,13 +411,13 @@ def designs():
 
     # 14: the plank vanishes over a pit with a spinner in it; a bridge under
     # the plank keeps the character out of the blades.
-    lv = level(14, 4, "night", "Spinner pit")
-    lv.ground(-4.2, -1.5, top=-3.7, name="Ledge L")
-    lv.ground(1.5, 4.2, top=-3.7, name="Ledge R")
+    lv = level(14, 5, "night", "Spinner pit")
+    lv.ledges(gap=0.8, thin=True)
     lv.backdrop()
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Spinner", 0.0, -5.3, label="spinner")
-    lv.draw([(-2.3, -3.5), (2.3, -3.5)], "A bridge under the plank keeps the character out of the pit.")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Rock", 0.3, 4.5, label="falling rock")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
 
     # ---------------------------------------------------------- two or three at once
     # 15: a bee and a falling rock; a wide dome stops both.
@@ -424,6 +436,7 @@ def designs():
     lv.backdrop()
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Rock", 0.2, 4.5, label="falling rock")
     lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
     # 17: a bomb and a rock over the character; a peaked roof sheds both.
@@ -442,7 +455,7 @@ def designs():
     lv.backdrop()
     lv.prefab("Pond", -1.9, 4.2, label="pond")
     lv.prefab("Wind", -1.9, 1.4, override={"Wind": {"dirForce": 3, "force": 8}}, label="wind")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
+    lv.draw(dome(0, 1.8), "A dome over the character.", take=1)
 
     # 19: two rocks: one tips the hinged bar, the other is blown in by wind.
     lv = level(19, 6, "night", "Rock slide")
@@ -481,6 +494,7 @@ def designs():
     lv.backdrop()
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.prefab("Bomb", 0.2, 4.0, label="bomb")
+    lv.prefab("Rock", -0.5, 5.5, label="falling rock")
     lv.draw(closed_box(), "A closed box round the character, under the plank.")
 
     # 23: the plank vanishes over the spinner pit under a leaking pond.
@@ -493,13 +507,14 @@ def designs():
     lv.prefab("Pond", 0.3, 4.0, label="pond")
     lv.draw(closed_box(mirror=True, peak=1.2), "A closed box round the character, under the plank.")
 
-    # 24: a rock bounced off a spring pad.
-    lv = level(24, 5, "candy", "Bouncing rock")
+    # 24: a rock bounced off a spring pad under a drifting rain cloud.
+    lv = level(24, 6, "candy", "Bouncing rock")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
     lv.prefab("Rock", -2.1, 0.5, label="falling rock")
-    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+    lv.prefab("Cloud", 2.6, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.", take=1)
 
     # 25: a shooter and a bomb.
     lv = level(25, 5, "night", "Shot and bomb")
@@ -530,7 +545,7 @@ def designs():
     lv.backdrop()
     lv.prefab("Lion", -3.3, -1.1, label="lion")
     lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.", nudge=(1, 0))
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.", nudge=(1, 0), take=3)
 
     # 28: a cannon on the left, a rock blown in from the right.
     lv = level(28, 6, "night", "Cannon and gust")
@@ -539,7 +554,7 @@ def designs():
     lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
     lv.prefab("Rock", 2.4, 4.0, label="falling rock")
     lv.prefab("Wind", 2.4, 0.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
+    lv.draw(dome(0, 1.8), "A dome over the character.", take=1)
 
     # 29: a spring pad with a bomb, and a hinged bar dropping a rock.
     lv = level(29, 6, "candy", "Spring and seesaw")
@@ -589,7 +604,8 @@ def designs():
     lv.backdrop()
     lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
     lv.prefab("Rock", -0.6, 4.5, label="falling rock")
-    lv.draw(low_arch(), "A low arch under the overhang: the wall takes the shot, the top the rock.")
+    lv.prefab("Pond", -0.8, 4.2, label="pond")
+    lv.draw(low_arch(), "A low arch under the overhang: the wall takes the shot, the top the rock and the drops.")
 
     # 34: a rock tips the hinged bar on the left while a spring pad throws
     # another in from the right.
@@ -608,7 +624,8 @@ def designs():
     lv.backdrop()
     lv.prefab("Canon", 3.5, -3.0, label="cannon")
     lv.prefab("Cloud", -1.6, 5.0, label="cloud")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+    lv.prefab("Bee", 2.6, 4.2, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.", take=4)
 
     # 36: the lion leaps from the cliff while a pond leaks over the gap.
     lv = level(36, 6, "meadow", "Lion at the spring")
@@ -630,7 +647,7 @@ def designs():
     lv.backdrop()
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("Rock", 0.4, 3.0, label="falling rock")
-    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.", take=5)
 
     # 38: wind carries a bomb sideways off its line; it lands by the character.
     lv = level(38, 5, "candy", "Blown bomb")
@@ -751,6 +768,7 @@ def designs():
     lv.prefab("Bomb", -0.3, 2.5, label="bomb")
     lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
     lv.prefab("Rock", 2.1, 0.5, label="falling rock")
+    lv.prefab("Shooter", -3.4, -3.0, label="shooter")
     lv.draw(dome(0, 1.8), "A dome over the character.")
 
     # 49: the lion on the cliff in a gale that throws a rock.
@@ -865,7 +883,7 @@ def designs():
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
     lv.prefab("Cloud", -0.8, 5.0, label="cloud")
-    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.", take=2)
 
     # 60: the lion on the right cliff, a knife man behind the left post and
     # a leaking pond.
@@ -888,7 +906,7 @@ def designs():
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.prefab("Bomb", -0.3, 4.0, label="bomb")
     lv.prefab("Shooter", -3.2, -3.7, label="shooter")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.", take=1)
 
     # 62: the chimney with a shooter inside, a bomb and a rock above the hole.
     lv = level(62, 6, "night", "Chimney shot")
@@ -898,7 +916,7 @@ def designs():
     lv.prefab("Shooter", -3.4, -3.0, label="shooter")
     lv.prefab("Bomb", 0.3, 3.0, label="bomb")
     lv.prefab("Rock", -0.2, 5.0, label="falling rock")
-    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the gun.")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the gun.", take=3)
 
     # 63: a rock blown sideways, a bomb from above and a shooter.
     lv = level(63, 7, "desert", "Landslide")
@@ -910,7 +928,8 @@ def designs():
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
     lv.draw(dome(0, 2.0, feet=0.6), "A wide dome.")
 
-    # 64: the lion on the right cliff, a knife man, a bee and a bomb.
+    # 64: the lion on the right cliff, a knife man, a bee, a bomb and a rain
+    # cloud.
     lv = level(64, 7, "candy", "Menagerie")
     lv.ground(-4.2, 4.2)
     lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
@@ -921,7 +940,8 @@ def designs():
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("Bee", -2.6, 4.4, label="bee")
     lv.prefab("Bomb", 0.4, 4.5, label="bomb")
-    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.prefab("Cloud", -1.2, 5.0, label="cloud")
+    lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the rain.", take=1)
 
     # 65: the spinner pit with a shooter and a bee.
     lv = level(65, 6, "night", "Pit crossfire")
@@ -967,7 +987,7 @@ def designs():
     lv.prefab("Bomb", 0.2, 4.4, label="bomb")
     lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
-    # 69: the lion, the cannon and a gust with a rock.
+    # 69: the lion, the cannon, a gust with a rock and a rain cloud.
     lv = level(69, 7, "night", "Last stand")
     lv.ground(-4.2, 4.2)
     lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
@@ -978,7 +998,8 @@ def designs():
     lv.prefab("Canon", 3.5, -3.0, label="cannon")
     lv.prefab("Rock", 2.6, 5.0, label="falling rock")
     lv.prefab("Wind", 2.6, 2.0, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw([(-2.3, -0.94), (0.4, 1.0), (1.72, -0.94)], "A peaked roof from the cliff to the post sheds the rain.")
 
     # 70: the finale: the plank over the spikes with a bomb, a bee and a
     # shooter.
