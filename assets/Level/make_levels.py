@@ -696,7 +696,8 @@ def designs():
 
     # ---------------------------------------------------------- the replay pool
     # Levels 40 to 69 are the ones a player who has finished the game keeps
-    # replaying: three to five hazards each, every one of them a new mix.
+    # replaying: the richest mixes (three to five hazards nearly everywhere)
+    # and the scenery that forces one kind of stroke.
 
     # 40: a cannon, a rain cloud and a bee.
     lv = level(40, 5, "night", "Cannon in the rain")
