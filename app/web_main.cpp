@@ -5,7 +5,7 @@
 //
 // ?server=URL names the maker's log server (as --server-url on the desktop).
 //
-// drawguard.html?bench=30 is the frame benchmark (bench/web): the level's
+// drawguard.html?bench=49 is the frame benchmark (bench/web): the level's
 // solution replayed as touch 0 over 600 frames of 1/60 s each; the page is
 // told "bench {...}" with the median and worst time of a frame's work.
 #include <emscripten.h>

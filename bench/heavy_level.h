@@ -16,7 +16,7 @@
 
 namespace bench {
 
-constexpr int kHeaviestLevel = 30;
+constexpr int kHeaviestLevel = 49;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class HeavyLevel {

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLevel = 30;
+constexpr int kLevel = 49;
 
 // The game built beside this benchmark: <build>/app/drawguard.
 fs::path gameBinary() {

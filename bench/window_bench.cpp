@@ -1,5 +1,5 @@
 // Frame time of the game in a real window: level 1 and the heaviest level
-// (30: the most bodies and steady rain) in a 540x960 window on a
+// (49: the most bodies and steady rain) in a 540x960 window on a
 // private Xvfb display (software OpenGL), the level's solution drawn as touch
 // 0, 600 frames of 1/60 s each including the buffer swap. Reports the main
 // thread's CPU time per frame (median and worst) and the process's, which
@@ -94,6 +94,6 @@ void BM_WindowFrame(benchmark::State& state) {
   window.reset();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(49)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@ import json
 import math
 import os
 import random
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTIONS = os.path.join(HERE, "..", "solutions")
@@ -195,13 +196,16 @@ class Level:
         return o
 
     # ---- solution
-    def draw(self, points, comment, step=0.3, wobble=1.2, nudge=(0, 0)):
+    def draw(self, points, comment, step=0.3, wobble=1.2, nudge=(0, 0), take=0):
         """`nudge` moves the drawn stroke by whole design pixels: where a
-        solution sits on the edge of what wins, a pixel or two centres it."""
+        solution sits on the edge of what wins, a pixel or two centres it.
+        `take` picks another wobble of the same stroke, as a second try of
+        the same hand would be."""
         self.stroke = resample(points, step)
         self.comment = comment
         self.wobble = wobble
         self.nudge = nudge
+        self.take = take
 
     # ---- output
     def level_json(self):
@@ -213,7 +217,9 @@ class Level:
         }
 
     def solution_json(self):
-        rng = random.Random(self.number * 7919)
+        # Keyed by the title, so that renumbering the levels keeps every
+        # solution's wobble as it was.
+        rng = random.Random(zlib.crc32(self.title.encode()) + 7919 * self.take)
         pts = []
         for x, y in self.stroke:
             px, py = to_design(x, y)
@@ -351,7 +357,7 @@ def designs():
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Cloud", -1.5, 4.8, label="cloud")
-    lv.draw(dome(0, 2.1, feet=0.6), "An umbrella dome from ground to ground.")
+    lv.draw(dome(0, 2.1, feet=0.6), "An umbrella dome from ground to ground.", take=1)
 
     # 9: a leaking pond hangs overhead; a sloping roof sheds the water.
     lv = level(9, 5, "candy", "Leaking pond")
@@ -371,63 +377,29 @@ def designs():
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
     lv.draw([(-2.3, -3.5), (2.3, -3.5)], "A bridge under the plank, from ledge to ledge.")
 
-    # 11: wind throws a falling rock sideways at the character; a dome
-    # takes the blow.
-    lv = level(11, 4, "desert", "Wind")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Rock", -2.2, 4.0, label="falling rock")
-    lv.prefab("Wind", -2.2, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
+    # ---------------------------------------------------------- by measured difficulty
+    # From here on every level sets two to five hazards, and the levels are
+    # numbered by what `drawguard rate` measures: the share of plausible
+    # strokes that win falls from one level to the next (docs/difficulty.md).
 
-    # 12: a spring pad bounces a bomb at the character.
-    lv = level(12, 4, "candy", "Spring pad")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
-    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
-    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
-
-    # 13: a rock tips the hinged bar and rolls off onto the character; a
-    # dome keeps it off.
-    lv = level(13, 5, "night", "Hinged bar")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
-    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
-
-    # 14: the plank vanishes over a pit with a spinner in it; a bridge under
-    # the plank keeps the character out of the blades.
-    lv = level(14, 4, "night", "Spinner pit")
-    lv.ground(-4.2, -1.5, top=-3.7, name="Ledge L")
-    lv.ground(1.5, 4.2, top=-3.7, name="Ledge R")
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Spinner", 0.0, -5.3, label="spinner")
-    lv.draw([(-2.3, -3.5), (2.3, -3.5)], "A bridge under the plank keeps the character out of the pit.")
-
-    # ---------------------------------------------------------- two or three at once
-    # 15: a bee and a falling rock; a wide dome stops both.
-    lv = level(15, 6, "meadow", "Bee and boulder")
+    # 11: a bee and a falling rock; a wide dome stops both.
+    lv = level(11, 6, "meadow", "Bee and boulder")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Bee", -2.6, 4.0, label="bee")
     lv.prefab("Rock", 0.4, 4.5, label="falling rock")
     lv.draw(dome(0, 2.0, feet=0.4), "A wide dome: the bee stays out of reach, the rock rolls off.")
 
-    # 16: a knife man from the left, a shooter on the right; one stroke hung
-    # on the post covers both sides.
-    lv = level(16, 5, "desert", "Crossfire")
+    # 12: a leaking pond with a breeze under it blowing the drops across.
+    lv = level(12, 6, "night", "Windy leak")
     lv.ground(-4.2, 4.2)
-    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
     lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+    lv.prefab("Pond", -1.9, 4.2, label="pond")
+    lv.prefab("Wind", -1.9, 1.4, override={"Wind": {"dirForce": 3, "force": 8}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.", take=1)
 
-    # 17: a bomb and a rock over the character; a peaked roof sheds both.
-    lv = level(17, 6, "candy", "Bomb and rock")
+    # 13: a bomb and a rock over the character; a peaked roof sheds both.
+    lv = level(13, 6, "candy", "Bomb and rock")
     lv.ground(-4.2, 4.2)
     lv.block("Post L", -1.5, -1.8, 0.4, 2.4)
     lv.block("Post R", 1.5, -1.8, 0.4, 2.4)
@@ -436,23 +408,75 @@ def designs():
     lv.prefab("Rock", -0.5, 5.5, label="falling rock")
     lv.draw([(-2.0, -0.3), (0.0, 0.1), (2.0, -0.3)], "A peaked roof on the posts.")
 
-    # 18: a leaking pond with a breeze under it blowing the drops across.
-    lv = level(18, 6, "night", "Windy leak")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Pond", -1.9, 4.2, label="pond")
-    lv.prefab("Wind", -1.9, 1.4, override={"Wind": {"dirForce": 3, "force": 8}}, label="wind")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
-
-    # 19: two rocks: one tips the hinged bar, the other is blown in by wind.
-    lv = level(19, 6, "night", "Rock slide")
+    # 14: a rock tips the hinged bar and rolls off onto the character; a
+    # dome keeps it off.
+    lv = level(14, 5, "night", "Hinged bar")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
     lv.prefab("Rock", -0.3, 2.5, label="falling rock")
-    lv.prefab("Rock", 2.4, 4.0, name="Rock 2", label="falling rock")
-    lv.prefab("Wind", 2.4, 0.5, name="Wind", override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
     lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 15: wind throws a falling rock sideways at the character, another
+    # drops on its head and a bee homes in; thorns on both sides leave room
+    # for one dome.
+    lv = level(15, 6, "desert", "Wind")
+    lv.ground(-4.2, 4.2)
+    lv.spikes("Thorns L", -4.2, -2.45, -2.75)
+    lv.spikes("Thorns R", 2.45, 4.2, -2.75)
+    lv.backdrop()
+    lv.prefab("Rock", -2.2, 4.0, label="falling rock")
+    lv.prefab("Wind", -2.2, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
+    lv.prefab("Bee", 2.7, 4.2, label="bee")
+    lv.prefab("Rock", 0.1, 6.0, name="Rock 2", label="falling rock")
+    lv.draw(dome(0, 1.8), "A dome between the thorns: the wind's rock, the bee and the rock from above.")
+
+    # 16: the lion on the cliff, a knife man behind the post and a rock.
+    lv = level(16, 6, "meadow", "Lion, knife and rock")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("KnifeMan", 3.4, -2.2, rot=[0, 180, 0], label="knife man")
+    lv.prefab("Rock", 0.6, 4.5, label="falling rock")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 17: a gale from both sides: two rocks blown in, a bee riding the wind.
+    lv = level(17, 6, "desert", "Gale")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Rock", -2.4, 4.0, label="falling rock")
+    lv.prefab("Wind", -2.4, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
+    lv.prefab("Rock", 2.4, 4.6, name="Rock 2", label="falling rock")
+    lv.prefab("Wind", 2.4, 1.1, name="Wind 2", override={"Wind": {"dirForce": 2, "force": 600}}, label="wind")
+    lv.prefab("Bee", 0.4, 5.2, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.6), "A wide dome takes both blows.")
+
+    # 18: the lion on the cliff in a gale that throws a rock.
+    lv = level(18, 6, "desert", "Lion in the gale")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Rock", 2.6, 4.5, label="falling rock")
+    lv.prefab("Wind", 2.6, 1.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+
+    # 19: two bees and a rock, with thorns on both sides that leave room
+    # for just one dome.
+    lv = level(19, 6, "meadow", "Swarm")
+    lv.ground(-4.2, 4.2)
+    lv.spikes("Thorns L", -4.2, -2.8, -2.75)
+    lv.spikes("Thorns R", 2.8, 4.2, -2.75)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Bee", 2.7, 3.6, name="Bee 2", label="bee")
+    lv.prefab("Rock", 0.3, 4.6, label="falling rock")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome: neither bee gets close, the rock rolls off.")
 
     # 20: the lion on the cliff and a rock from the sky; the roof takes both.
     lv = level(20, 6, "desert", "Lion and rock")
@@ -465,254 +489,9 @@ def designs():
     lv.prefab("Rock", 0.6, 4.5, label="falling rock")
     lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
 
-    # 21: a cannon and a bee.
-    lv = level(21, 6, "candy", "Cannon and bee")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
-    lv.prefab("Bee", 2.6, 4.2, label="bee")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
-
-    # 22: the plank vanishes under a bomb; a closed box drawn round the
-    # character catches the fall and shelters the head.
-    lv = level(22, 6, "meadow", "Bomb over the gap")
-    lv.block("Ledge L", -2.5, -3.85, 3.4, 0.3, themed=True)
-    lv.block("Ledge R", 2.5, -3.85, 3.4, 0.3, themed=True)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Bomb", 0.2, 4.0, label="bomb")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
-
-    # 23: the plank vanishes over the spinner pit under a leaking pond.
-    lv = level(23, 6, "night", "Spinner and leak")
-    lv.block("Ledge L", -2.5, -3.85, 3.4, 0.3, themed=True)
-    lv.block("Ledge R", 2.5, -3.85, 3.4, 0.3, themed=True)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
-    lv.prefab("Pond", 0.3, 4.0, label="pond")
-    lv.draw(closed_box(mirror=True, peak=1.2), "A closed box round the character, under the plank.")
-
-    # 24: a rock bounced off a spring pad.
-    lv = level(24, 5, "candy", "Bouncing rock")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
-    lv.prefab("Rock", -2.1, 0.5, label="falling rock")
-    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
-
-    # 25: a shooter and a bomb.
-    lv = level(25, 5, "night", "Shot and bomb")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.prefab("Bomb", 0.3, 4.0, label="bomb")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
-
-    # 26: a knife man and a rock; the stroke hangs on one post and rests on
-    # the other.
-    lv = level(26, 6, "desert", "Knife and rock")
-    lv.ground(-4.2, 4.2)
-    lv.block("Post L", -0.7, -2.1, 0.3, 1.8)
-    lv.block("Post R", 0.9, -2.1, 0.3, 1.8)
-    lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Rock", 0.2, 4.0, label="falling rock")
-    lv.draw([(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.05), (-0.5, -1.03), (0.4, -1.03), (1.2, -1.03)],
-            "Hang it on the left post and lay it across both.")
-
-    # 27: the lion on the cliff in the rain.
-    lv = level(27, 6, "meadow", "Lion in the rain")
-    lv.ground(-4.2, 4.2)
-    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
-    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
-    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
-    lv.backdrop()
-    lv.prefab("Lion", -3.3, -1.1, label="lion")
-    lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.", nudge=(1, 0))
-
-    # 28: a cannon on the left, a rock blown in from the right.
-    lv = level(28, 6, "night", "Cannon and gust")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
-    lv.prefab("Rock", 2.4, 4.0, label="falling rock")
-    lv.prefab("Wind", 2.4, 0.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
-
-    # 29: a spring pad with a bomb, and a hinged bar dropping a rock.
-    lv = level(29, 6, "candy", "Spring and seesaw")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
-    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
-    lv.prefab("HingedBar", 1.6, 0.8, label="hinged bar")
-    lv.prefab("Rock", 0.6, 2.8, label="falling rock")
-    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
-
-    # 30: a bee, a shooter and a rain cloud.
-    lv = level(30, 7, "meadow", "Everything at once")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Bee", -2.6, 4.0, label="bee")
-    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.prefab("Cloud", 1.2, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.draw(dome(0, 1.9, feet=0.5), "A wide dome.")
-
-    # ---------------------------------------------------------- new pairings
-    # 31: the plank vanishes over a bed of spikes while a bomb drops; the
-    # closed box catches both.
-    lv = level(31, 5, "candy", "Spike bed")
-    lv.ledges(gap=0.8, thin=True)
-    lv.spikes("Spikes", -1.6, 1.6, -5.4)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Bomb", -0.3, 4.0, label="bomb")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
-
-    # 32: a knife man from the left and a bee from the right; the stroke
-    # hangs on the post and goes over the head and down the bee's side.
-    lv = level(32, 6, "meadow", "Knife and sting")
-    lv.ground(-4.2, 4.2)
-    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
-    lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Bee", 2.8, 4.0, label="bee")
-    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
-
-    # 33: a shooter under a low overhang: no room for a dome, so a wall
-    # wedged between the ground and the overhang takes the shot.
-    lv = level(33, 5, "night", "Under the overhang")
-    lv.ground(-4.2, 4.2)
-    lv.overhang()
-    lv.backdrop()
-    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
-    lv.draw(low_arch(), "A low arch under the overhang: the wall takes the shot, the top the rock.")
-
-    # 34: a rock tips the hinged bar on the left while a spring pad throws
-    # another in from the right.
-    lv = level(34, 6, "desert", "Seesaw and spring")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
-    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
-    lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
-    lv.prefab("Rock", 2.1, 0.5, name="Rock 2", label="falling rock")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
-
-    # 35: a cannon and a rain cloud.
-    lv = level(35, 5, "night", "Cannon in the rain")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Canon", 3.5, -3.0, label="cannon")
-    lv.prefab("Cloud", -1.6, 5.0, label="cloud")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
-
-    # 36: the lion leaps from the cliff while a pond leaks over the gap.
-    lv = level(36, 6, "meadow", "Lion at the spring")
-    lv.ground(-4.2, 4.2)
-    lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
-    lv.block("Post", -1.7, -2.05, 0.3, 1.9)
-    lv.block("Ear", -2.0, -0.9, 0.2, 0.4)
-    lv.backdrop()
-    lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
-    lv.prefab("Pond", 0.2, 4.2, label="pond")
-    lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
-
-    # 37: the chimney: a roof over the character with a hole in it, a rock
-    # above the hole and a knife man inside. Only a hook through the hole
-    # does both: lid over the hole, wall down in front of the knife.
-    lv = level(37, 6, "desert", "Chimney")
-    lv.ground(-4.2, 4.2)
-    lv.chimney()
-    lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Rock", 0.4, 3.0, label="falling rock")
-    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
-
-    # 38: wind carries a bomb sideways off its line; it lands by the character.
-    lv = level(38, 5, "candy", "Blown bomb")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Bomb", -2.4, 4.2, label="bomb")
-    lv.prefab("Wind", -2.4, 1.2, override={"Wind": {"dirForce": 3, "force": 250}}, label="wind")
-    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.draw(dome(0, 1.8), "A dome over the character.")
-
-    # 39: the spinner pit with a shooter on the far ledge.
-    lv = level(39, 5, "night", "Spinner and shooter")
-    lv.ledges(gap=0.8, thin=True)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
-    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
-
-    # ---------------------------------------------------------- the replay pool
-    # Levels 40 to 69 are the ones a player who has finished the game keeps
-    # replaying: three to five hazards each, every one of them a new mix.
-
-    # 40: two bees and a rock, with thorns on both sides that leave room
-    # for just one dome.
-    lv = level(40, 6, "meadow", "Swarm")
-    lv.ground(-4.2, 4.2)
-    lv.spikes("Thorns L", -4.2, -2.8, -2.75)
-    lv.spikes("Thorns R", 2.8, 4.2, -2.75)
-    lv.backdrop()
-    lv.prefab("Bee", -2.6, 4.0, label="bee")
-    lv.prefab("Bee", 2.7, 3.6, name="Bee 2", label="bee")
-    lv.prefab("Rock", 0.3, 4.6, label="falling rock")
-    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome: neither bee gets close, the rock rolls off.")
-
-    # 41: the lion on the cliff, a cannon on the right and a leaking pond: the
-    # post stops the ball, the roof the lion and the drops.
-    lv = level(41, 6, "desert", "Lion and cannon")
-    lv.ground(-4.2, 4.2)
-    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
-    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
-    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
-    lv.backdrop()
-    lv.prefab("Lion", -3.3, -1.1, label="lion")
-    lv.prefab("Canon", 3.5, -3.0, label="cannon")
-    lv.prefab("Pond", 0.4, 4.2, label="pond")
-    lv.draw([(-2.3, -0.94), (0.4, 1.0), (1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
-
-    # 42: the plank over the spikes under a leaking pond, with a rock.
-    lv = level(42, 6, "candy", "Spikes and leak")
-    lv.ledges(gap=0.8, thin=True)
-    lv.spikes("Spikes", -1.6, 1.6, -5.4)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Pond", 0.3, 4.0, label="pond")
-    lv.prefab("Rock", -0.4, 5.0, label="falling rock")
-    lv.draw(closed_box(peak=1.2), "A closed box round the character, under the plank.")
-
-    # 43: the chimney under a leaking pond, a knife man inside.
-    lv = level(43, 5, "night", "Leaky chimney")
-    lv.ground(-4.2, 4.2)
-    lv.chimney()
-    lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Pond", 0.0, 3.6, label="pond")
-    lv.prefab("Rock", -0.3, 5.0, label="falling rock")
-    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
-
-    # 44: a gale from both sides: two rocks blown in, a bee riding the wind.
-    lv = level(44, 6, "desert", "Gale")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Rock", -2.4, 4.0, label="falling rock")
-    lv.prefab("Wind", -2.4, 0.5, override={"Wind": {"dirForce": 3, "force": 750}}, label="wind")
-    lv.prefab("Rock", 2.4, 4.6, name="Rock 2", label="falling rock")
-    lv.prefab("Wind", 2.4, 1.1, name="Wind 2", override={"Wind": {"dirForce": 2, "force": 600}}, label="wind")
-    lv.prefab("Bee", 0.4, 5.2, label="bee")
-    lv.draw(dome(0, 2.0, feet=0.6), "A wide dome takes both blows.")
-
-    # 45: the lion on the right cliff, a knife man behind the left post and a
+    # 21: the lion on the right cliff, a knife man behind the left post and a
     # rock from the sky.
-    lv = level(45, 6, "meadow", "Pride")
+    lv = level(21, 6, "meadow", "Pride")
     lv.ground(-4.2, 4.2)
     lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
     lv.block("Post", -1.7, -2.05, 0.3, 1.9)
@@ -723,131 +502,62 @@ def designs():
     lv.prefab("Rock", -0.4, 4.5, label="falling rock")
     lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
 
-    # 46: the plank over the spinner, a bomb blown in by the wind.
-    lv = level(46, 6, "night", "Spinner in the wind")
-    lv.ledges(gap=0.8, thin=True)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
-    lv.prefab("Bomb", -2.3, 4.2, label="bomb")
-    lv.prefab("Wind", -2.3, 1.2, override={"Wind": {"dirForce": 3, "force": 250}}, label="wind")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
-
-    # 47: under the overhang with a shooter on the right and a cannon on the left.
-    lv = level(47, 6, "night", "Overhang crossfire")
-    lv.ground(-4.2, 4.2)
-    lv.overhang()
-    lv.backdrop()
-    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
-    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
-    lv.draw(low_arch(), "A low arch under the overhang, closed on both sides.")
-
-    # 48: a bomb on the hinged bar and a spring pad under its far end.
-    lv = level(48, 6, "candy", "Seesaw bomb")
+    # 22: two rocks: one tips the hinged bar, the other is blown in by wind.
+    lv = level(22, 6, "night", "Rock slide")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
-    lv.prefab("Bomb", -0.3, 2.5, label="bomb")
-    lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
-    lv.prefab("Rock", 2.1, 0.5, label="falling rock")
+    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
+    lv.prefab("Rock", 2.4, 4.0, name="Rock 2", label="falling rock")
+    lv.prefab("Wind", 2.4, 0.5, name="Wind", override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
     lv.draw(dome(0, 1.8), "A dome over the character.")
 
-    # 49: the lion on the cliff in a gale that throws a rock.
-    lv = level(49, 6, "desert", "Lion in the gale")
+    # 23: a knife man and a rock; the stroke hangs on one post and rests on
+    # the other.
+    lv = level(23, 6, "desert", "Knife and rock")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post L", -0.7, -2.1, 0.3, 1.8)
+    lv.block("Post R", 0.9, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Rock", 0.2, 4.0, label="falling rock")
+    lv.draw([(-1.15, -2.85), (-1.15, -1.9), (-1.1, -1.05), (-0.5, -1.03), (0.4, -1.03), (1.2, -1.03)],
+            "Hang it on the left post and lay it across both.")
+
+    # 24: a rock tips the hinged bar on the left while a spring pad throws
+    # another in from the right.
+    lv = level(24, 6, "desert", "Seesaw and spring")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Rock", -0.3, 2.5, label="falling rock")
+    lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Rock", 2.1, 0.5, name="Rock 2", label="falling rock")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 25: the lion on the cliff in the rain.
+    lv = level(25, 6, "meadow", "Lion in the rain")
     lv.ground(-4.2, 4.2)
     lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
     lv.block("Post", 1.7, -2.05, 0.3, 1.9)
     lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
     lv.backdrop()
     lv.prefab("Lion", -3.3, -1.1, label="lion")
-    lv.prefab("Rock", 2.6, 4.5, label="falling rock")
-    lv.prefab("Wind", 2.6, 1.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.", nudge=(1, 0), take=3)
 
-    # 50: knife men on both sides and a bomb.
-    lv = level(50, 6, "desert", "Knife men")
+    # 26: a knife man from the left and a bee from the right; the stroke
+    # hangs on the post and goes over the head and down the bee's side.
+    lv = level(26, 6, "meadow", "Knife and sting")
     lv.ground(-4.2, 4.2)
     lv.block("Post", -0.7, -2.1, 0.3, 1.8)
     lv.backdrop()
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
-    lv.prefab("Bomb", 0.2, 4.2, label="bomb")
+    lv.prefab("Bee", 2.8, 4.0, label="bee")
     lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
-    # 51: a rain cloud, a shooter and a spring pad throwing a bomb.
-    lv = level(51, 5, "candy", "Stormy spring")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
-    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
-    lv.prefab("Cloud", 2.6, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
-    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.draw(dome(0.3, 1.9, feet=0.4), "A dome between the spring and the character.")
-
-    # 52: the spike bed with a shooter and a rock.
-    lv = level(52, 6, "night", "Spikes and shot")
-    lv.ledges(gap=0.8, thin=True)
-    lv.spikes("Spikes", -1.6, 1.6, -5.4)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Shooter", -3.2, -3.7, label="shooter")
-    lv.prefab("Rock", 0.3, 4.4, label="falling rock")
-    lv.draw(closed_box(mirror=True), "A closed box round the character, under the plank.")
-
-    # 53: the chimney with a rock and a bomb above the hole, a knife man inside.
-    lv = level(53, 5, "candy", "Chimney sweep")
-    lv.ground(-4.2, 4.2)
-    lv.chimney()
-    lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
-    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
-    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
-
-    # 54: a bee, a cannon and a leaking pond.
-    lv = level(54, 7, "meadow", "Bee by the pond")
-    lv.ground(-4.2, 4.2)
-    lv.backdrop()
-    lv.prefab("Bee", -2.6, 4.0, label="bee")
-    lv.prefab("Pond", 0.0, 4.2, label="pond")
-    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
-    lv.draw(dome(0, 2.2, feet=0.5), "A wide dome.")
-
-    # 55: the lion on the cliff, a knife man behind the post and a rock.
-    lv = level(55, 6, "meadow", "Lion, knife and rock")
-    lv.ground(-4.2, 4.2)
-    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
-    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
-    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
-    lv.backdrop()
-    lv.prefab("Lion", -3.3, -1.1, label="lion")
-    lv.prefab("KnifeMan", 3.4, -2.2, rot=[0, 180, 0], label="knife man")
-    lv.prefab("Rock", 0.6, 4.5, label="falling rock")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
-
-    # 56: the spinner pit under a leaking pond with a bee.
-    lv = level(56, 6, "night", "Spinner, leak and bee")
-    lv.ledges(gap=0.8, thin=True)
-    lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
-    lv.prefab("Pond", 0.3, 4.0, label="pond")
-    lv.prefab("Bee", -2.7, 3.8, label="bee")
-    lv.draw(closed_box(peak=1.2), "A closed box round the character, under the plank.")
-
-    # 57: the overhang with a shooter under it, a bee and a rock.
-    lv = level(57, 6, "desert", "Overhang ambush")
-    lv.ground(-4.2, 4.2)
-    lv.overhang()
-    lv.backdrop()
-    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
-    lv.prefab("Bee", -2.7, 3.8, label="bee")
-    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
-    lv.draw(low_arch(), "A low arch under the overhang.")
-
-    # 58: two hinged bars tipping a rock and a bomb, wind below.
-    lv = level(58, 6, "night", "Double seesaw")
+    # 27: two hinged bars tipping a rock and a bomb, wind below.
+    lv = level(27, 6, "night", "Double seesaw")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
@@ -857,19 +567,111 @@ def designs():
     lv.prefab("Wind", 2.6, -1.4, override={"Wind": {"dirForce": 2, "force": 300}}, label="wind")
     lv.draw(dome(0, 1.8), "A dome over the character.")
 
-    # 59: two knife men, the post, and a rain cloud.
-    lv = level(59, 7, "meadow", "Knives in the rain")
+    # 28: the lion on the cliff, a cannon on the right and a leaking pond: the
+    # post stops the ball, the roof the lion and the drops.
+    lv = level(28, 6, "desert", "Lion and cannon")
     lv.ground(-4.2, 4.2)
-    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
     lv.backdrop()
-    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
-    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
-    lv.prefab("Cloud", -0.8, 5.0, label="cloud")
-    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Canon", 3.5, -3.0, label="cannon")
+    lv.prefab("Pond", 0.4, 4.2, label="pond")
+    lv.draw([(-2.3, -0.94), (0.4, 1.0), (1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
 
-    # 60: the lion on the right cliff, a knife man behind the left post and
+    # 29: a rock bounced off a spring pad under a drifting rain cloud.
+    lv = level(29, 6, "candy", "Bouncing rock")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Rock", -2.1, 0.5, label="falling rock")
+    lv.prefab("Cloud", 2.6, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.", take=1)
+
+    # 30: a shooter and a bomb.
+    lv = level(30, 5, "night", "Shot and bomb")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Bomb", 0.3, 4.0, label="bomb")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 31: a cannon and a bee.
+    lv = level(31, 6, "candy", "Cannon and bee")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.prefab("Bee", 2.6, 4.2, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.")
+
+    # 32: the lion leaps from the cliff while a pond leaks over the gap.
+    lv = level(32, 6, "meadow", "Lion at the spring")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", -1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", -2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", 3.3, -1.1, rot=[0, 180, 0], label="lion")
+    lv.prefab("Pond", 0.2, 4.2, label="pond")
+    lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.", take=1)
+
+    # 33: two spring pads, two bombs and a hinged bar.
+    lv = level(33, 7, "candy", "Trampolines")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("Helix", 2.4, -3.0, name="Helix 2", label="helix pad")
+    lv.prefab("Rock", 2.1, 0.5, label="falling rock")
+    lv.prefab("HingedBar", 0.2, 2.6, label="hinged bar")
+    lv.draw(dome(0, 1.7, feet=0.2), "A dome between the two springs.")
+
+    # 34: a bee, a cannon and a leaking pond.
+    lv = level(34, 7, "meadow", "Bee by the pond")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Pond", 0.0, 4.2, label="pond")
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.draw(dome(0, 2.2, feet=0.5), "A wide dome.")
+
+    # 35: wind carries a bomb sideways off its line; it lands by the character.
+    lv = level(35, 5, "candy", "Blown bomb")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bomb", -2.4, 4.2, label="bomb")
+    lv.prefab("Wind", -2.4, 1.2, override={"Wind": {"dirForce": 3, "force": 250}}, label="wind")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
+
+    # 36: a spring pad with a bomb, and a hinged bar dropping a rock.
+    lv = level(36, 6, "candy", "Spring and seesaw")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("HingedBar", 1.6, 0.8, label="hinged bar")
+    lv.prefab("Rock", 0.6, 2.8, label="falling rock")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
+
+    # 37: the lion, the cannon, a gust with a rock and a rain cloud.
+    lv = level(37, 7, "night", "Lion in the storm")
+    lv.ground(-4.2, 4.2)
+    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
+    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
+    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
+    lv.backdrop()
+    lv.prefab("Lion", -3.3, -1.1, label="lion")
+    lv.prefab("Canon", 3.5, -3.0, label="cannon")
+    lv.prefab("Rock", 2.6, 5.0, label="falling rock")
+    lv.prefab("Wind", 2.6, 2.0, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.prefab("Cloud", 1.0, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw([(-2.3, -0.94), (0.4, 1.0), (1.72, -0.94)], "A peaked roof from the cliff to the post sheds the rain.")
+
+    # 38: the lion on the right cliff, a knife man behind the left post and
     # a leaking pond.
-    lv = level(60, 6, "night", "Lion at the well")
+    lv = level(38, 6, "night", "Lion at the well")
     lv.ground(-4.2, 4.2)
     lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
     lv.block("Post", -1.7, -2.05, 0.3, 1.9)
@@ -880,28 +682,44 @@ def designs():
     lv.prefab("Pond", -0.4, 4.2, label="pond")
     lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the water.")
 
-    # 61: the spike bed, a bomb and a shooter on the left ledge.
-    lv = level(61, 6, "candy", "Spikes, bomb and shot")
-    lv.ledges(gap=0.8, thin=True)
-    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    # 39: a bomb on the hinged bar, a spring pad under its far end and a
+    # shooter on the left.
+    lv = level(39, 6, "candy", "Seesaw bomb")
+    lv.ground(-4.2, 4.2)
     lv.backdrop()
-    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Bomb", -0.3, 4.0, label="bomb")
-    lv.prefab("Shooter", -3.2, -3.7, label="shooter")
-    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+    lv.prefab("HingedBar", -1.3, 0.5, label="hinged bar")
+    lv.prefab("Bomb", -0.3, 2.5, label="bomb")
+    lv.prefab("Helix", 2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Rock", 2.1, 0.5, label="falling rock")
+    lv.prefab("Shooter", -3.4, -3.0, label="shooter")
+    lv.draw(dome(0, 1.8), "A dome over the character.")
 
-    # 62: the chimney with a shooter inside, a bomb and a rock above the hole.
-    lv = level(62, 6, "night", "Chimney shot")
+    # ---------------------------------------------------------- the replay pool
+    # Levels 40 to 69 are the ones a player who has finished the game keeps
+    # replaying: the richest mixes (three to five hazards nearly everywhere)
+    # and the scenery that forces one kind of stroke.
+
+    # 40: a cannon, a rain cloud and a bee.
+    lv = level(40, 5, "night", "Cannon in the rain")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Canon", 3.5, -3.0, label="cannon")
+    lv.prefab("Cloud", -1.6, 5.0, label="cloud")
+    lv.prefab("Bee", 2.6, 4.2, label="bee")
+    lv.draw(dome(0, 2.0, feet=0.4), "A wide dome.", take=4)
+
+    # 41: the chimney under a leaking pond, a knife man inside.
+    lv = level(41, 5, "night", "Leaky chimney")
     lv.ground(-4.2, 4.2)
     lv.chimney()
     lv.backdrop()
-    lv.prefab("Shooter", -3.4, -3.0, label="shooter")
-    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
-    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
-    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the gun.")
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Pond", 0.0, 3.6, label="pond")
+    lv.prefab("Rock", -0.3, 5.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
 
-    # 63: a rock blown sideways, a bomb from above and a shooter.
-    lv = level(63, 7, "desert", "Landslide")
+    # 42: a rock blown sideways, a bomb from above and a shooter.
+    lv = level(42, 7, "desert", "Landslide")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Rock", -2.4, 4.0, label="falling rock")
@@ -910,8 +728,18 @@ def designs():
     lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
     lv.draw(dome(0, 2.0, feet=0.6), "A wide dome.")
 
-    # 64: the lion on the right cliff, a knife man, a bee and a bomb.
-    lv = level(64, 7, "candy", "Menagerie")
+    # 43: a cannon on the left, a rock blown in from the right.
+    lv = level(43, 6, "night", "Cannon and gust")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.prefab("Rock", 2.4, 4.0, label="falling rock")
+    lv.prefab("Wind", 2.4, 0.5, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
+    lv.draw(dome(0, 1.8), "A dome over the character.", take=1)
+
+    # 44: the lion on the right cliff, a knife man, a bee, a bomb and a rain
+    # cloud.
+    lv = level(44, 7, "candy", "Menagerie")
     lv.ground(-4.2, 4.2)
     lv.block("Cliff", 2.9, -2.05, 2.6, 1.9, themed=True)
     lv.block("Post", -1.7, -2.05, 0.3, 1.9)
@@ -921,10 +749,43 @@ def designs():
     lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
     lv.prefab("Bee", -2.6, 4.4, label="bee")
     lv.prefab("Bomb", 0.4, 4.5, label="bomb")
-    lv.draw([(2.3, -0.94), (-1.72, -0.94)], "A roof from the cliff to the post.")
+    lv.prefab("Cloud", -1.2, 5.0, label="cloud")
+    lv.draw([(2.3, -0.94), (-0.4, 1.0), (-1.72, -0.94)], "A peaked roof from the cliff to the post sheds the rain.", take=1)
 
-    # 65: the spinner pit with a shooter and a bee.
-    lv = level(65, 6, "night", "Pit crossfire")
+    # 45: knife men on both sides, a bomb and a rock.
+    lv = level(45, 6, "desert", "Knife men")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
+    lv.prefab("Bomb", 0.2, 4.2, label="bomb")
+    lv.prefab("Rock", -0.2, 5.5, label="falling rock")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+
+    # 46: the chimney: a roof over the character with a hole in it, a rock
+    # above the hole and a knife man inside. Only a hook through the hole
+    # does both: lid over the hole, wall down in front of the knife.
+    lv = level(46, 6, "desert", "Chimney")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Rock", 0.4, 3.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.", take=5)
+
+    # 47: the chimney with a rock and a bomb above the hole, a knife man inside.
+    lv = level(47, 5, "candy", "Chimney sweep")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
+    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the knife man.")
+
+    # 48: the spinner pit with a shooter and a bee.
+    lv = level(48, 6, "night", "Pit crossfire")
     lv.ledges(gap=0.8, thin=True)
     lv.backdrop()
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
@@ -933,8 +794,88 @@ def designs():
     lv.prefab("Bee", -2.7, 3.8, label="bee")
     lv.draw(closed_box(), "A closed box round the character, under the plank.")
 
-    # 66: the overhang in a gale: shooter, rock blown in, bee.
-    lv = level(66, 7, "meadow", "Overhang gale")
+    # 49: a bee, a shooter and a rain cloud.
+    lv = level(49, 7, "meadow", "Everything at once")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Bee", -2.6, 4.0, label="bee")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Cloud", 1.2, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.draw(dome(0, 1.9, feet=0.5), "A wide dome.")
+
+    # 50: the spike bed, a bomb and a shooter on the left ledge.
+    lv = level(50, 6, "candy", "Spikes, bomb and shot")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", -0.3, 4.0, label="bomb")
+    lv.prefab("Shooter", -3.2, -3.7, label="shooter")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.", take=1)
+
+    # 51: the chimney with a shooter inside, a bomb and a rock above the hole.
+    lv = level(51, 6, "night", "Chimney shot")
+    lv.ground(-4.2, 4.2)
+    lv.chimney()
+    lv.backdrop()
+    lv.prefab("Shooter", -3.4, -3.0, label="shooter")
+    lv.prefab("Bomb", 0.3, 3.0, label="bomb")
+    lv.prefab("Rock", -0.2, 5.0, label="falling rock")
+    lv.draw(chimney_hook(), "A lid over the hole that hangs down in front of the gun.", take=3)
+
+    # 52: the spinner pit with a shooter on the far ledge.
+    lv = level(52, 5, "night", "Spinner and shooter")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 53: two knife men, the post, a rain cloud and a bee.
+    lv = level(53, 7, "meadow", "Knives in the rain")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("KnifeMan", 3.4, -2.2, name="KnifeMan 2", rot=[0, 180, 0], label="knife man")
+    lv.prefab("Cloud", -0.8, 5.0, label="cloud")
+    lv.prefab("Bee", 2.7, 4.2, label="bee")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.", take=1)
+
+    # 54: the plank over the spinner, a bomb blown in by the wind.
+    lv = level(54, 6, "night", "Spinner in the wind")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Bomb", -2.3, 4.2, label="bomb")
+    lv.prefab("Wind", -2.3, 1.2, override={"Wind": {"dirForce": 3, "force": 250}}, label="wind")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 55: a knife man from the left, a shooter on the right and a rock from
+    # above; one stroke hung on the post covers both sides and the head.
+    lv = level(55, 5, "desert", "Crossfire")
+    lv.ground(-4.2, 4.2)
+    lv.block("Post", -0.7, -2.1, 0.3, 1.8)
+    lv.backdrop()
+    lv.prefab("KnifeMan", -3.4, -2.2, label="knife man")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Rock", 0.2, 4.5, label="falling rock")
+    lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
+
+    # 56: the plank vanishes over the spinner pit under a leaking pond.
+    lv = level(56, 6, "night", "Spinner and leak")
+    lv.block("Ledge L", -2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.block("Ledge R", 2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Pond", 0.3, 4.0, label="pond")
+    lv.draw(closed_box(mirror=True, peak=1.2), "A closed box round the character, under the plank.")
+
+    # 57: the overhang in a gale: shooter, rock blown in, bee.
+    lv = level(57, 7, "meadow", "Overhang gale")
     lv.ground(-4.2, 4.2)
     lv.overhang()
     lv.backdrop()
@@ -944,19 +885,81 @@ def designs():
     lv.prefab("Bee", -2.8, 2.0, label="bee")
     lv.draw(low_arch(), "A low arch under the overhang.")
 
-    # 67: two spring pads, two bombs and a hinged bar.
-    lv = level(67, 7, "candy", "Trampolines")
+    # 58: the plank vanishes over a bed of spikes while a bomb drops; the
+    # closed box catches both.
+    lv = level(58, 5, "candy", "Spike bed")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", -0.3, 4.0, label="bomb")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 59: the overhang with a shooter under it, a bee and a rock.
+    lv = level(59, 6, "desert", "Overhang ambush")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
+    lv.draw(low_arch(), "A low arch under the overhang.")
+
+    # 60: the plank over the spikes with a bomb, a bee and a shooter.
+    lv = level(60, 7, "candy", "Spikes and everything")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", -0.3, 4.2, label="bomb")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 61: a shooter under a low overhang, a rock and a leaking pond: no room
+    # for a dome, so a wall wedged between the ground and the overhang takes
+    # the shot.
+    lv = level(61, 5, "night", "Under the overhang")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
+    lv.prefab("Pond", -0.8, 4.2, label="pond")
+    lv.draw(low_arch(), "A low arch under the overhang: the wall takes the shot, the top the rock and the drops.")
+
+    # 62: the plank over the spikes under a leaking pond, with a rock.
+    lv = level(62, 6, "candy", "Spikes and leak")
+    lv.ledges(gap=0.8, thin=True)
+    lv.spikes("Spikes", -1.6, 1.6, -5.4)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Pond", 0.3, 4.0, label="pond")
+    lv.prefab("Rock", -0.4, 5.0, label="falling rock")
+    lv.draw(closed_box(peak=1.2), "A closed box round the character, under the plank.")
+
+    # 63: a spring pad bounces a bomb at the character while a shooter fires.
+    lv = level(63, 5, "candy", "Spring pad")
     lv.ground(-4.2, 4.2)
     lv.backdrop()
     lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
     lv.prefab("Bomb", -2.1, 0.0, label="bomb")
-    lv.prefab("Helix", 2.4, -3.0, name="Helix 2", label="helix pad")
-    lv.prefab("Rock", 2.1, 0.5, label="falling rock")
-    lv.prefab("HingedBar", 0.2, 2.6, label="hinged bar")
-    lv.draw(dome(0, 1.7, feet=0.2), "A dome between the two springs.")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw(dome(0.3, 1.7, feet=0.2), "A dome between the spring and the character.")
 
-    # 68: two knife men, a shooter on a ledge above, a bomb.
-    lv = level(68, 7, "desert", "Ambush")
+    # 64: the plank vanishes over a pit with a spinner in it while a rock
+    # drops; a closed box under the plank keeps the character out of the
+    # blades and the rock off its head.
+    lv = level(64, 5, "night", "Spinner pit")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Rock", 0.3, 4.5, label="falling rock")
+    lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 65: two knife men, a shooter on a ledge above, a bomb.
+    lv = level(65, 7, "desert", "Ambush")
     lv.ground(-4.2, 4.2)
     lv.block("Post", -0.7, -2.1, 0.3, 1.8)
     lv.block("Ledge", 3.3, 0.35, 1.8, 0.3, themed=True)
@@ -967,30 +970,57 @@ def designs():
     lv.prefab("Bomb", 0.2, 4.4, label="bomb")
     lv.draw(post_hook(), "Hang it on the post, go over the head and down the right side.")
 
-    # 69: the lion, the cannon and a gust with a rock.
-    lv = level(69, 7, "night", "Last stand")
-    lv.ground(-4.2, 4.2)
-    lv.block("Cliff", -2.9, -2.05, 2.6, 1.9, themed=True)
-    lv.block("Post", 1.7, -2.05, 0.3, 1.9)
-    lv.block("Ear", 2.0, -0.9, 0.2, 0.4)
-    lv.backdrop()
-    lv.prefab("Lion", -3.3, -1.1, label="lion")
-    lv.prefab("Canon", 3.5, -3.0, label="cannon")
-    lv.prefab("Rock", 2.6, 5.0, label="falling rock")
-    lv.prefab("Wind", 2.6, 2.0, override={"Wind": {"dirForce": 2, "force": 750}}, label="wind")
-    lv.draw([(-2.3, -0.94), (1.72, -0.94)], "A roof from the cliff to the post.")
-
-    # 70: the finale: the plank over the spikes with a bomb, a bee and a
-    # shooter.
-    lv = level(70, 7, "candy", "Grand finale")
+    # 66: the spike bed with a shooter and a rock.
+    lv = level(66, 6, "night", "Spikes and shot")
     lv.ledges(gap=0.8, thin=True)
     lv.spikes("Spikes", -1.6, 1.6, -5.4)
     lv.backdrop()
     lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
-    lv.prefab("Bomb", -0.3, 4.2, label="bomb")
-    lv.prefab("Bee", -2.7, 3.8, label="bee")
-    lv.prefab("Shooter", 3.2, -3.7, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Shooter", -3.2, -3.7, label="shooter")
+    lv.prefab("Rock", 0.3, 4.4, label="falling rock")
+    lv.draw(closed_box(mirror=True), "A closed box round the character, under the plank.")
+
+    # 67: a rain cloud, a shooter and a spring pad throwing a bomb.
+    lv = level(67, 5, "candy", "Stormy spring")
+    lv.ground(-4.2, 4.2)
+    lv.backdrop()
+    lv.prefab("Helix", -2.4, -3.0, name="Helix", label="helix pad")
+    lv.prefab("Bomb", -2.1, 0.0, label="bomb")
+    lv.prefab("Cloud", 2.6, 5.0, override={"Cloud": {"isMoveLeft": True}}, label="cloud")
+    lv.prefab("Shooter", 3.4, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.draw(dome(0.3, 1.9, feet=0.4), "A dome between the spring and the character.")
+
+    # 68: the plank vanishes under a bomb and a rock; a closed box drawn
+    # round the character catches the fall and shelters the head.
+    lv = level(68, 6, "meadow", "Bomb over the gap")
+    lv.block("Ledge L", -2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.block("Ledge R", 2.5, -3.85, 3.4, 0.3, themed=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Bomb", 0.2, 4.0, label="bomb")
+    lv.prefab("Rock", -0.5, 5.5, label="falling rock")
     lv.draw(closed_box(), "A closed box round the character, under the plank.")
+
+    # 69: under the overhang with a shooter on the right and a cannon on the left.
+    lv = level(69, 6, "night", "Overhang crossfire")
+    lv.ground(-4.2, 4.2)
+    lv.overhang()
+    lv.backdrop()
+    lv.prefab("Shooter", 2.6, -3.0, rot=[0, 180, 0], label="shooter")
+    lv.prefab("Canon", -3.5, -3.0, rot=[0, 180, 0], label="cannon")
+    lv.prefab("Rock", -0.6, 4.5, label="falling rock")
+    lv.draw(low_arch(), "A low arch under the overhang, closed on both sides.")
+
+    # 70: the spinner pit under a leaking pond with a bee.
+    lv = level(70, 6, "night", "Spinner, leak and bee")
+    lv.ledges(gap=0.8, thin=True)
+    lv.backdrop()
+    lv.prefab("VanishingSupport", 0.0, -3.15, label="vanishing support")
+    lv.prefab("Spinner", 0.0, -5.6, label="spinner")
+    lv.prefab("Pond", 0.3, 4.0, label="pond")
+    lv.prefab("Bee", -2.7, 3.8, label="bee")
+    lv.draw(closed_box(peak=1.2), "A closed box round the character, under the plank.")
+
 designs()
 
 

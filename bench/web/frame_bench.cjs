@@ -1,17 +1,17 @@
-// Frame time of the heaviest level (30) in the browser: the page's benchmark
-// mode (drawguard.html?bench=30) replays the level's solution as touch 0 over
+// Frame time of the heaviest level (49) in the browser: the page's benchmark
+// mode (drawguard.html?bench=49) replays the level's solution as touch 0 over
 // 600 frames of 1/60 s in a 540x960 page of headless Chromium (WebGL 2 on
 // SwiftShader) and reports the median and worst time of a frame's work on
 // the page's thread. Also the time from opening the page to its first frame
 // (median of 3) and the download's size compressed as the server sends it.
-// Compare with BM_WindowFrame/30 of `make bench` (main thread, same size).
+// Compare with BM_WindowFrame/49 of `make bench` (main thread, same size).
 //   make web-bench
 const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const web = require("../../tests/web/browser.cjs");
 
-const LEVEL = 30;
+const LEVEL = 49;
 const VIEWPORT = { width: 540, height: 960, deviceScaleFactor: 1 };
 
 function downloadBytes(folder) {

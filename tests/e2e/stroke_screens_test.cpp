@@ -55,7 +55,7 @@ AttemptReport replayOn(int width, int height, int level, const fs::path& strokeF
 
 TEST(StrokeScreens, AStrokeRecordedOnATallPhoneWinsOnThePortraitPhoneAndTheTablet) {
   testing_support::TempDir dir;
-  for (int level : {7, 30}) {
+  for (int level : {7, 49}) {
     SCOPED_TRACE("level " + std::to_string(level));
     const engine::StrokeFile solution = engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" /
                                                                ("Level " + std::to_string(level) + ".json"));
