@@ -14,6 +14,17 @@ void Mesh::setVertices(std::vector<Vec3> vertices) {
   ++version_;
 }
 
+void Mesh::appendVertices(std::span<const Vec3> more) {
+  if (more.empty()) return;
+  if (vertices_.empty()) bounds_ = {more.front(), more.front()};
+  for (const Vec3& v : more) {
+    bounds_.min = glm::min(bounds_.min, v);
+    bounds_.max = glm::max(bounds_.max, v);
+  }
+  vertices_.insert(vertices_.end(), more.begin(), more.end());
+  ++version_;
+}
+
 void Mesh::setNormals(std::vector<Vec3> normals) {
   normals_ = std::move(normals);
   ++version_;
@@ -52,13 +63,25 @@ int Mesh::triangleCount() const {
   return static_cast<int>(n / 3);
 }
 
-bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
+bool Mesh::acceptsIndices(std::span<const int> indices, int submesh) const {
   if (submesh < 0 || indices.size() % 3 != 0) return false;
   const int count = vertexCount();
-  if (std::any_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; }))
-    return false;
+  return std::none_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; });
+}
+
+bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
+  if (!acceptsIndices(indices, submesh)) return false;
   if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
   triangles_[static_cast<size_t>(submesh)] = std::move(indices);
+  ++version_;
+  return true;
+}
+
+bool Mesh::appendTriangles(std::span<const int> more, int submesh) {
+  if (!acceptsIndices(more, submesh)) return false;
+  if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
+  std::vector<int>& list = triangles_[static_cast<size_t>(submesh)];
+  list.insert(list.end(), more.begin(), more.end());
   ++version_;
   return true;
 }

@@ -7,6 +7,7 @@
 // Every change bumps version(), so a renderer or a mesh collider can tell
 // when to upload or rebuild.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class Mesh {
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
   void setVertices(std::vector<Vec3> vertices);
+  // Adds vertices at the end; the bounds grow with them. For a mesh that
+  // grows at its end, at a cost that does not grow with the mesh.
+  void appendVertices(std::span<const Vec3> more);
   void setNormals(std::vector<Vec3> normals);
   void setUvs(std::vector<Vec2> uvs);
   void setColors(std::vector<Color> colors);
@@ -53,6 +57,9 @@ class Mesh {
   // index is outside the vertices, or the submesh is negative. Setting a
   // submesh past the end adds submeshes up to it.
   bool setTriangles(std::vector<int> indices, int submesh = 0);
+  // Adds indices at the end of a submesh, checked as setTriangles checks them
+  // (the count must be a multiple of three).
+  bool appendTriangles(std::span<const int> more, int submesh = 0);
 
   // Smooth normals: the area-weighted face normals around each vertex.
   void recalculateNormals();
@@ -71,6 +78,7 @@ class Mesh {
   void markModified() { ++version_; }
 
  private:
+  bool acceptsIndices(std::span<const int> indices, int submesh) const;
   std::vector<Vec3> vertices_;
   std::vector<Vec3> normals_;
   std::vector<Vec2> uvs_;
