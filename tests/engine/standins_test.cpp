@@ -264,6 +264,25 @@ TEST(MeshTest, EditsAreCheckedAndCounted) {
   expectNear(mesh.normals()[0], {0, 0, -1});  // (0,1,0) x (1,0,0) faces -z
 }
 
+TEST(MeshTest, AppendingGrowsTheMeshAsSettingTheLongerListsWould) {
+  Mesh grown, whole;
+  // All away from the origin, so that bounds grown from a zero box show.
+  grown.appendVertices(std::vector<Vec3>{{1, 1, 1}, {2, 1.5f, 1}});
+  grown.appendVertices(std::vector<Vec3>{{1.5f, 3, 2}});
+  whole.setVertices({{1, 1, 1}, {2, 1.5f, 1}, {1.5f, 3, 2}});
+  EXPECT_EQ(grown.vertices(), whole.vertices());
+  expectNear(grown.bounds().min, whole.bounds().min);
+  expectNear(grown.bounds().max, whole.bounds().max);
+
+  EXPECT_TRUE(grown.appendTriangles(std::vector<int>{0, 1, 2}));
+  const auto before = grown.version();
+  EXPECT_FALSE(grown.appendTriangles(std::vector<int>{0, 1}));     // not whole triangles
+  EXPECT_FALSE(grown.appendTriangles(std::vector<int>{2, 1, 3}));  // past the vertices
+  EXPECT_EQ(grown.version(), before);
+  EXPECT_TRUE(grown.appendTriangles(std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(grown.triangles(), (std::vector<int>{0, 1, 2, 2, 1, 0}));
+}
+
 // ------------------------------------------------------------------ scene files and services
 
 TEST_F(StandinsTest, SceneFilesBuildMeshesAndShareMaterials) {
