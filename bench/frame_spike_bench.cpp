@@ -27,17 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPlays = 5;
 constexpr int kNeighbours = 5;  // on each side
 
-int levelCount() {
-  int n = 0;
-  while (fs::exists(fs::path(DRAWGUARD_ASSET_DIR) / "Level" / ("Level " + std::to_string(n + 1) + ".json"))) ++n;
-  return n;
-}
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Every frame's time (microseconds) from the level's first frame to its end,
 // and a second past it, so that the frames right after the end count too.
@@ -76,14 +66,14 @@ Spike ownSpike(const std::vector<std::vector<double>>& plays) {
     std::vector<double> around;
     for (size_t j = i >= kNeighbours ? i - kNeighbours : 0; j < std::min(n, i + kNeighbours + 1); ++j)
       if (j != i) around.push_back(least[j]);
-    const double excess = least[i] - median(around);
+    const double excess = least[i] - bench::median(around);
     if (excess > worst.us) worst = {excess, static_cast<int>(i)};
   }
   return worst;
 }
 
 void BM_LevelFrameSpikes(benchmark::State& state) {
-  const int levels = levelCount();
+  const int levels = bench::levelCount();
   Spike worst;
   int worstLevel = 0;
   for (auto _ : state) {

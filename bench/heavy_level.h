@@ -3,8 +3,10 @@
 // all the time over the drawn dome) played with its solution through the
 // input service, up to the moment the stroke is lifted: from there to the
 // win is the level's heavy part, the one the frame benchmarks time.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/attempt_outcome.h"
 #include "engine/assets/stroke_file.h"
@@ -18,6 +20,21 @@ namespace bench {
 
 constexpr int kHeaviestLevel = 30;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// How many levels are shipped: Level 1 to Level N, without a gap.
+inline int levelCount() {
+  int n = 0;
+  while (std::filesystem::exists(std::filesystem::path(DRAWGUARD_ASSET_DIR) / "Level" /
+                                 ("Level " + std::to_string(n + 1) + ".json")))
+    ++n;
+  return n;
+}
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 class HeavyLevel {
  public:
