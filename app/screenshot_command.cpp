@@ -27,6 +27,7 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 // Ten minutes of game time, about a minute of work: far past any level's end.
 constexpr double kMaxAt = 600;
+constexpr int kContextWindowSide = 16;
 
 // Writes the picture under a temporary name and renames it into place, both
 // while a signal waits, so that `out` is either the whole PNG or untouched.
@@ -46,6 +47,68 @@ bool writeWholePng(const std::filesystem::path& out, const engine::RgbaImage& im
     return false;
   }
   return true;
+}
+
+// The level played in a hidden window up to the moment asked for, and the
+// picture drawn then; `status` is the command's exit status when it fails.
+struct Shot {
+  int status = 0;
+  engine::RgbaImage image;
+  double at = 0;
+  static Shot failed(int status) { return Shot{status, {}, 0}; }
+};
+
+Shot drawShot(const ScreenshotOptions& options, int width, int height, const std::optional<engine::StrokeFile>& stroke) {
+  std::string error;
+  // The picture is drawn into an off-screen target of its own size; the
+  // hidden window only carries the OpenGL context, so it is kept tiny and
+  // its driver holds no second full-size set of buffers.
+  engine::WindowSettings settings;
+  settings.width = kContextWindowSide;
+  settings.height = kContextWindowSide;
+  settings.resizable = false;
+  settings.hidden = true;
+  settings.vsync = false;
+  settings.invisibleDriverOk = true;  // the picture is read back, never shown
+  auto window = engine::SdlWindow::open(settings, error);
+  if (!window) return Shot::failed(failure(error + "; a screenshot needs a display or an OpenGL that draws without one (try xvfb-run drawguard screenshot ...)"));
+
+  std::optional<ScratchFolder> scratch;
+  if (options.dataDir.empty()) scratch.emplace("shot");
+  engine::WorldConfig config;
+  config.dataDir = options.dataDir.empty() ? scratch->path() : std::filesystem::path(options.dataDir);
+  config.seed = 1;
+  engine::World world(config);
+  std::optional<engine::GlOffscreenTarget> target;
+  try {
+    window->attach(world);
+    auto& screen = world.service<engine::Screen>();
+    screen.setSize(width, height);
+    target.emplace(width, height);
+  } catch (const std::runtime_error& e) {
+    return Shot::failed(failure(e.what()));
+  }
+  target->bind();
+
+  auto& stored = world.service<engine::Settings>();
+  level_store::putLevel(stored, options.level);
+  if (!world.loadAsset("Level/Level " + std::to_string(options.level)) || !world.loadSceneNow("Game")) {
+    for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+    return Shot::failed(2);
+  }
+  if (stroke) world.service<engine::Input>().addSource(engine::strokeReplayInput(*stroke, world));
+
+  // At least one frame, so that something has been drawn.
+  do {
+    world.frame(kFrameTime);
+    target->finishFrame();
+  } while (world.clock().time < options.at - 1e-9);
+  if (!world.assetErrors().empty()) {
+    for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
+    return Shot::failed(2);
+  }
+
+  return {0, engine::readFramebuffer(target->width(), target->height()), world.clock().time};
 }
 
 }  // namespace
@@ -70,53 +133,13 @@ int screenshotCommand(const ScreenshotOptions& options) {
   if (!options.dataDir.empty())
     if (auto problem = dataDirProblem(options.dataDir)) return usageFault("screenshot", *problem);
 
+  const Shot shot = drawShot(options, width, height, stroke);
+  if (shot.status != 0) return shot.status;
+  // The window, its driver's buffers and the world are gone by now: the
+  // picture is encoded beside nothing but itself.
   std::string error;
-  engine::WindowSettings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.hidden = true;
-  settings.vsync = false;
-  settings.invisibleDriverOk = true;  // the picture is read back, never shown
-  auto window = engine::SdlWindow::open(settings, error);
-  if (!window) return failure(error + "; a screenshot needs a display or an OpenGL that draws without one (try xvfb-run drawguard screenshot ...)");
-
-  std::optional<ScratchFolder> scratch;
-  if (options.dataDir.empty()) scratch.emplace("shot");
-  engine::WorldConfig config;
-  config.dataDir = options.dataDir.empty() ? scratch->path() : std::filesystem::path(options.dataDir);
-  config.seed = 1;
-  engine::World world(config);
-  std::optional<engine::GlOffscreenTarget> target;
-  try {
-    window->attach(world);
-    const auto& screen = world.service<engine::Screen>();
-    target.emplace(screen.width(), screen.height());
-  } catch (const std::runtime_error& e) {
-    return failure(e.what());
-  }
-  target->bind();
-
-  auto& stored = world.service<engine::Settings>();
-  level_store::putLevel(stored, options.level);
-  if (!world.loadAsset("Level/Level " + std::to_string(options.level)) || !world.loadSceneNow("Game")) {
-    for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
-    return 2;
-  }
-  if (stroke) world.service<engine::Input>().addSource(engine::strokeReplayInput(*stroke, world));
-
-  // At least one frame, so that something has been drawn.
-  do {
-    world.frame(kFrameTime);
-    target->finishFrame();
-  } while (world.clock().time < options.at - 1e-9);
-  if (!world.assetErrors().empty()) {
-    for (const auto& e : world.assetErrors()) std::fprintf(stderr, "drawguard: %s\n", e.c_str());
-    return 2;
-  }
-
-  const engine::RgbaImage image = engine::readFramebuffer(target->width(), target->height());
-  if (!writeWholePng(options.out, image, error)) return failure(error);
-  std::printf("wrote %s (%dx%d, level %d at %.2f s)\n", options.out.c_str(), image.width, image.height,
-              options.level, world.clock().time);
+  if (!writeWholePng(options.out, shot.image, error)) return failure(error);
+  std::printf("wrote %s (%dx%d, level %d at %.2f s)\n", options.out.c_str(), shot.image.width, shot.image.height,
+              options.level, shot.at);
   return 0;
 }

@@ -18,7 +18,10 @@ level_tools="$(dirname "$json")/level_tools_goals.tsv"
   | med("BM_StrokeSamples/50"; "nth_sample_s") as $s50
   | med("BM_VerifyCommand"; "sim_s_per_wall_s") as $verify
   | med("BM_LevelBareBulletStep"; "frame_over_bare_step") as $floor
-  | med("BM_LevelHeaviestFrame"; "spike_us") as $spike
+  | med("BM_StrokeSamples/1000"; "cycle_sample_s") as $c1000
+  | med("BM_StrokeSamples/50"; "cycle_sample_s") as $c50
+  | med("BM_LevelFrameSpikes"; "own_spike_us") as $spike
+  | med("BM_LevelHeaviestFrame"; "spike_us") as $onePlay
   | med("BM_PeakMemoryWindow"; "peak_rss_mb") as $shot
   | med("BM_PeakMemoryPlayWindow"; "peak_rss_mb") as $play
   | ["goal\ttarget\tmeasured\t",
@@ -26,9 +29,12 @@ level_tools="$(dirname "$json")/level_tools_goals.tsv"
          if $s1000 then $s1000 <= 0.0005 else null end),
      row("1000th sample / 50th sample"; "<= 2"; (if $s1000 and $s50 then $s1000 / $s50 | r else "n/a" end);
          if $s1000 and $s50 then $s1000 / $s50 <= 2 else null end),
+     row("... the same over a whole chunk cycle"; "<= 2"; (if $c1000 and $c50 then $c1000 / $c50 | r else "n/a" end);
+         if $c1000 and $c50 then $c1000 / $c50 <= 2 else null end),
      row("drawguard verify --jobs 1"; ">= 500 simulated s per wall s"; ($verify | r); if $verify then $verify >= 500 else null end),
      row("heaviest frame / bare Bullet step"; "<= 1.5"; ($floor | r); if $floor then $floor <= 1.5 else null end),
-     row("worst frame spike in the heaviest level"; "<= 500 us"; (if $spike then "\($spike | r) us" else "n/a" end); if $spike then $spike <= 500 else null end),
+     row("worst own frame spike, every level (least of 5 plays per frame)"; "<= 500 us"; (if $spike then "\($spike | r) us" else "n/a" end); if $spike then $spike <= 500 else null end),
+     "worst frame spike of single plays, heaviest level (load noise included)\t-\t\(if $onePlay then "\($onePlay | r) us" else "n/a" end)\tfor reference",
      row("screenshot peak memory / play window"; "<= 1"; (if $shot and $play then "\($shot | r) / \($play | r) MiB" else "n/a" end);
          if $shot and $play then $shot <= $play else null end)]
   | .[]' "$json"

@@ -31,11 +31,6 @@ fs::path solutionFile(int level) {
   return fs::path(DRAWGUARD_ASSET_DIR) / "solutions" / ("Level " + std::to_string(level) + ".json");
 }
 
-int levelCount() {
-  int n = 0;
-  while (fs::exists(fs::path(DRAWGUARD_ASSET_DIR) / "Level" / ("Level " + std::to_string(n + 1) + ".json"))) ++n;
-  return n;
-}
 
 // Added last to the scene, so its physics-step callback runs after every other
 // component's and right before the physics world steps.
@@ -45,11 +40,6 @@ class StepStamp : public engine::Component {
   Clock::time_point before;
 };
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
@@ -60,7 +50,7 @@ double worstSpike(const std::vector<double>& v) {
     std::vector<double> around;
     for (size_t j = i >= 5 ? i - 5 : 0; j < std::min(v.size(), i + 6); ++j)
       if (j != i) around.push_back(v[j]);
-    spike = std::max(spike, v[i] - median(around));
+    spike = std::max(spike, v[i] - bench::median(around));
   }
   return spike;
 }
@@ -93,17 +83,17 @@ void BM_LevelHeaviestFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = static_cast<double>(frameUs.size());
-  state.counters["frame_median_us"] = median(frameUs);
+  state.counters["frame_median_us"] = bench::median(frameUs);
   state.counters["frame_worst_us"] = worst(frameUs);
   state.counters["spike_us"] = worstSpike(frameUs);
-  state.counters["physics_median_us"] = median(physicsUs);
+  state.counters["physics_median_us"] = bench::median(physicsUs);
   state.counters["physics_worst_us"] = worst(physicsUs);
-  state.counters["bodies"] = median(bodies);
+  state.counters["bodies"] = bench::median(bodies);
 }
 BENCHMARK(BM_LevelHeaviestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LevelVerifyAll(benchmark::State& state) {
-  const int levels = levelCount();
+  const int levels = bench::levelCount();
   engine::StrokeFile far;
   far.version = engine::StrokeFile::kDesignPixels;  // verify's far stroke
   far.interval = 0.04;

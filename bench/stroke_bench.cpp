@@ -1,7 +1,6 @@
-// Building a drawn stroke: each sample adds a tube section (the render mesh's
-// whole vertex and index lists are rewritten), refreshes the mirror's
-// non-convex collider from the whole tube and adds one convex box to the
-// drawing's compound body. One physics step follows every sample, as in play,
+// Building a drawn stroke: each sample adds a tube section to the render
+// mesh, brings the mirror's non-convex collider up to the whole tube (its
+// last chunk rebuilt) and adds one convex box to the drawing's compound body. One physics step follows every sample, as in play,
 // so the collider and body rebuilds are counted too. `nth_sample_s` is the
 // cost of the stroke's last samples: flat when a sample's cost does not grow
 // with the stroke.
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "draw/draw_controller.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
@@ -49,10 +49,15 @@ engine::Vec3 samplePoint(int k) {
 
 // The cost of the N-th sample: the median of the last few samples of each stroke.
 constexpr int kLastSamples = 5;
+// A sample's cost swings with how full the mirror's last chunk is (a sample
+// adds eight triangles: 32 samples fill a chunk). `cycle_sample_s` is the
+// median over the last 32 samples, a whole cycle, so that no N is favoured by
+// where in its cycle it stops.
+constexpr int kCycleSamples = engine::MeshCollider::kChunkTriangles / 8;
 
 void BM_StrokeSamples(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
-  std::vector<double> lastCosts;
+  std::vector<double> lastCosts, cycleCosts;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<StrokeScene>();
@@ -69,8 +74,9 @@ void BM_StrokeSamples(benchmark::State& state) {
       draw.CreateAMesh(p, last);
       draw.CreateNextQuad2();
       physics.step();
-      if (k >= samples - kLastSamples)
-        lastCosts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (k >= samples - kLastSamples) lastCosts.push_back(cost);
+      if (k >= samples - kCycleSamples) cycleCosts.push_back(cost);
     }
     draw.CreateLastQuad();
     benchmark::DoNotOptimize(draw.meshRender->vertices().data());
@@ -82,8 +88,12 @@ void BM_StrokeSamples(benchmark::State& state) {
   state.SetComplexityN(samples);
   state.SetItemsProcessed(state.iterations() * samples);
   // Seconds for the N-th sample (the stroke's last ones), and the average over the stroke.
-  std::sort(lastCosts.begin(), lastCosts.end());
-  state.counters["nth_sample_s"] = lastCosts.empty() ? 0 : lastCosts[lastCosts.size() / 2];
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+  };
+  state.counters["nth_sample_s"] = median(lastCosts);
+  state.counters["cycle_sample_s"] = median(cycleCosts);
   state.counters["per_sample"] =
       benchmark::Counter(static_cast<double>(samples),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

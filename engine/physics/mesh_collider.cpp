@@ -38,16 +38,19 @@ struct MeshCollider::Chunk {
 
 namespace {
 
-std::shared_ptr<const MeshCollider::Chunk> buildChunk(const std::vector<Vec3>& points, const std::vector<int>& triangles,
-                                                      int first, int count) {
+// The chunk's points are the vertices at `scale`, scaled here so that only
+// the chunk's own vertices are touched.
+std::shared_ptr<const MeshCollider::Chunk> buildChunk(const std::vector<Vec3>& vertices, Vec3 scale,
+                                                      const std::vector<int>& triangles, int first, int count) {
   auto chunk = std::make_shared<MeshCollider::Chunk>();
   chunk->triangles = count;
-  const int n = static_cast<int>(points.size());
+  const int n = static_cast<int>(vertices.size());
+  auto point = [&](int i) { return detail::toBt(vertices[static_cast<size_t>(i)] * scale); };
   for (int t = first; t < first + count; ++t) {
     const int a = triangles[3 * t], b = triangles[3 * t + 1], c = triangles[3 * t + 2];
     chunk->maxIndex = std::max({chunk->maxIndex, a, b, c});
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;  // a bad index drops its triangle
-    chunk->mesh.addTriangle(detail::toBt(points[a]), detail::toBt(points[b]), detail::toBt(points[c]), false);
+    chunk->mesh.addTriangle(point(a), point(b), point(c), false);
   }
   if (chunk->mesh.getNumTriangles() > 0) chunk->shape = std::make_unique<btBvhTriangleMeshShape>(&chunk->mesh, true);
   return chunk;
@@ -125,7 +128,19 @@ void MeshCollider::keepChunksBefore(const std::vector<Vec3>& vertices, const std
   const int firstVertex = static_cast<int>(sameVertices.first - vertices_.begin());
   const auto sameTriangles = std::mismatch(triangles_.begin(), triangles_.end(), triangles.begin(), triangles.end());
   const int firstSlot = static_cast<int>(sameTriangles.first - triangles_.begin()) / 3;
-  const int slots = static_cast<int>(triangles.size() / 3);
+  dropChunksFrom(firstVertex, firstSlot, static_cast<int>(triangles.size() / 3));
+}
+
+void MeshCollider::appendMesh(std::span<const Vec3> vertices, std::span<const int> triangles) {
+  const int firstVertex = static_cast<int>(vertices_.size());
+  const int firstSlot = static_cast<int>(triangles_.size() / 3);
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  triangles_.insert(triangles_.end(), triangles.begin(), triangles.end());
+  dropChunksFrom(firstVertex, firstSlot, static_cast<int>(triangles_.size() / 3));
+  shapeChanged();
+}
+
+void MeshCollider::dropChunksFrom(int firstVertex, int firstSlot, int slots) {
   for (size_t k = 0; k < chunks_.size(); ++k) {
     const std::shared_ptr<const Chunk>& chunk = chunks_[k];
     if (!chunk) continue;
@@ -139,9 +154,9 @@ void MeshCollider::keepChunksBefore(const std::vector<Vec3>& vertices, const std
 void MeshCollider::buildShape(detail::BuiltShape& out, Vec3 scale, bool dynamicBody) const {
   out.dependsOnBody = !convex_;
   if (vertices_.empty()) return;
-  std::vector<Vec3> points(vertices_.size());
-  for (size_t i = 0; i < vertices_.size(); ++i) points[i] = vertices_[i] * scale;
   if (convex_ || dynamicBody) {
+    std::vector<Vec3> points(vertices_.size());
+    for (size_t i = 0; i < vertices_.size(); ++i) points[i] = vertices_[i] * scale;
     buildHull(out, points);
     return;
   }
@@ -154,7 +169,7 @@ void MeshCollider::buildShape(detail::BuiltShape& out, Vec3 scale, bool dynamicB
   std::vector<const btBvhTriangleMeshShape*> shapes;
   for (size_t k = 0; k < chunks_.size(); ++k) {
     const int first = static_cast<int>(k) * kChunkTriangles;
-    if (!chunks_[k]) chunks_[k] = buildChunk(points, triangles_, first, std::min(kChunkTriangles, slots - first));
+    if (!chunks_[k]) chunks_[k] = buildChunk(vertices_, scale, triangles_, first, std::min(kChunkTriangles, slots - first));
     if (!chunks_[k]->shape) continue;
     shapes.push_back(chunks_[k]->shape.get());
     out.parts.push_back(chunks_[k]);

@@ -15,6 +15,7 @@
 // mesh. An empty mesh has no volume and touches nothing. Rays hit a
 // non-convex mesh's triangles from either side.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -29,6 +30,9 @@ class MeshCollider : public Collider {
   bool convex() const { return convex_; }
   void setConvex(bool convex);
   void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+  // Adds vertices and triangles at the end, as setMesh with the longer lists
+  // would, without comparing what was there: the cost follows what is added.
+  void appendMesh(std::span<const Vec3> vertices, std::span<const int> triangles);
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<int>& triangles() const { return triangles_; }
 
@@ -39,6 +43,9 @@ class MeshCollider : public Collider {
  private:
   void buildShape(detail::BuiltShape& out, Vec3 scale, bool dynamicBody) const override;
   void keepChunksBefore(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
+  // Drops the chunks that cover a triangle slot from `firstSlot` on, name a
+  // vertex from `firstVertex` on, or are no longer as long as `slots` makes them.
+  void dropChunksFrom(int firstVertex, int firstSlot, int slots);
   bool convex_ = false;
   std::vector<Vec3> vertices_;
   std::vector<int> triangles_;

@@ -87,6 +87,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   ColliderEntry& e = *slots_[slot];
   if (c.serial_ == 0) c.serial_ = nextSerial_++;
   e.collider = &c;
+  e.object = &c.object();
   e.layers = &world_.layers();
   e.serial = c.serial_;
   e.slot = slot;

@@ -48,12 +48,14 @@ void PhysicsWorld::syncBodyParts(BodyEntry& b) {
   const btTransform toCom = b.comOffset().inverse();
   for (ColliderEntry* e : b.children) {
     if (!e->collider || e->owner != &b || e->childIndex < 0 || e->queued) continue;
-    const Object& o = e->collider->object();
-    const Pose local = detail::localPose(o);
-    if (o.parent() == b.object && e->seenParent == b.object && local == e->seenLocal && o.layer() == e->layer)
+    // Run for every part at every step: the fields are compared in place.
+    const Object& o = *e->object;
+    const Transform& t = o.transform;
+    if (o.parent() == b.object && e->seenParent == b.object && t.localPosition == e->seenLocal.position &&
+        t.localRotation == e->seenLocal.rotation && t.localScale == e->seenLocal.scale && o.layer() == e->layer)
       continue;
     e->seenParent = o.parent();
-    e->seenLocal = local;
+    e->seenLocal = detail::localPose(o);
     auto rel = detail::relativePose(o, b, bodyByObject_);
     if (!rel || rel->scale != e->pose.scale) {
       queueCollider(*e);  // moved to another owner, or needs a shape at its new scale

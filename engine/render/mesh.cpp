@@ -11,27 +11,39 @@ bool MeshBounds::contains(Vec3 p) const {
 void Mesh::setVertices(std::vector<Vec3> vertices) {
   vertices_ = std::move(vertices);
   recalculateBounds();
-  ++version_;
+  changed(kWhole);
+}
+
+void Mesh::appendVertices(std::span<const Vec3> more) {
+  if (more.empty()) return;
+  if (vertices_.empty()) bounds_ = {more.front(), more.front()};
+  for (const Vec3& v : more) {
+    bounds_.min = glm::min(bounds_.min, v);
+    bounds_.max = glm::max(bounds_.max, v);
+  }
+  const Change change{0, vertices_.size(), kUnchanged};
+  vertices_.insert(vertices_.end(), more.begin(), more.end());
+  changed(change);
 }
 
 void Mesh::setNormals(std::vector<Vec3> normals) {
   normals_ = std::move(normals);
-  ++version_;
+  changed(kWhole);
 }
 
 void Mesh::setUvs(std::vector<Vec2> uvs) {
   uvs_ = std::move(uvs);
-  ++version_;
+  changed(kWhole);
 }
 
 void Mesh::setColors(std::vector<Color> colors) {
   colors_ = std::move(colors);
-  ++version_;
+  changed(kWhole);
 }
 
 void Mesh::setSubMeshCount(int count) {
   triangles_.resize(static_cast<size_t>(std::max(count, 0)));
-  ++version_;
+  changed(kWhole);
 }
 
 const std::vector<int>& Mesh::triangles(int submesh) const {
@@ -52,14 +64,27 @@ int Mesh::triangleCount() const {
   return static_cast<int>(n / 3);
 }
 
-bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
+bool Mesh::acceptsIndices(std::span<const int> indices, int submesh) const {
   if (submesh < 0 || indices.size() % 3 != 0) return false;
   const int count = vertexCount();
-  if (std::any_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; }))
-    return false;
+  return std::none_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; });
+}
+
+bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
+  if (!acceptsIndices(indices, submesh)) return false;
   if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
   triangles_[static_cast<size_t>(submesh)] = std::move(indices);
-  ++version_;
+  changed(kWhole);
+  return true;
+}
+
+bool Mesh::appendTriangles(std::span<const int> more, int submesh) {
+  if (!acceptsIndices(more, submesh)) return false;
+  if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
+  std::vector<int>& list = triangles_[static_cast<size_t>(submesh)];
+  const Change change = submesh == 0 && subMeshCount() == 1 ? Change{0, kUnchanged, list.size()} : kWhole;
+  list.insert(list.end(), more.begin(), more.end());
+  changed(change);
   return true;
 }
 
@@ -94,7 +119,7 @@ void Mesh::recalculateNormals() {
   for (const auto& list : triangles_) addFaces(vertices_, list, 0, 0, sums);
   normalise(sums, 0);
   normals_ = std::move(sums);
-  ++version_;
+  changed(kWhole);
 }
 
 void Mesh::recalculateNormalsOfEnd(int firstVertex, size_t firstIndex) {
@@ -107,7 +132,7 @@ void Mesh::recalculateNormalsOfEnd(int firstVertex, size_t firstIndex) {
   std::fill(normals_.begin() + static_cast<std::ptrdiff_t>(from), normals_.end(), Vec3(0));
   addFaces(vertices_, triangles_[0], firstIndex, static_cast<int>(from), normals_);
   normalise(normals_, from);
-  ++version_;
+  changed({0, from, kUnchanged});
 }
 
 void Mesh::recalculateBounds() {
@@ -123,6 +148,24 @@ void Mesh::recalculateBounds() {
   bounds_ = {lo, hi};
 }
 
+void Mesh::changed(Change change) {
+  ++version_;
+  change.version = version_;
+  recent_[static_cast<size_t>(version_ % recent_.size())] = change;
+}
+
+Mesh::Tail Mesh::changedSince(uint64_t since) const {
+  Tail tail{false, vertices_.size(), triangles(0).size()};
+  if (since > version_ || version_ - since > recent_.size()) return {};
+  for (uint64_t v = since + 1; v <= version_; ++v) {
+    const Change& c = recent_[static_cast<size_t>(v % recent_.size())];
+    if (c.version != v || (c.firstVertex == 0 && c.firstIndex == 0)) return {};
+    tail.firstVertex = std::min(tail.firstVertex, c.firstVertex);
+    tail.firstIndex = std::min(tail.firstIndex, c.firstIndex);
+  }
+  return tail;
+}
+
 void Mesh::clear() {
   vertices_.clear();
   normals_.clear();
@@ -130,7 +173,7 @@ void Mesh::clear() {
   colors_.clear();
   triangles_.assign(1, {});
   bounds_ = {};
-  ++version_;
+  changed(kWhole);
 }
 
 }  // namespace engine

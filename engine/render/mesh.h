@@ -6,7 +6,9 @@
 //
 // Every change bumps version(), so a renderer or a mesh collider can tell
 // when to upload or rebuild.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@ class Mesh {
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
   void setVertices(std::vector<Vec3> vertices);
+  // Adds vertices at the end; the bounds grow with them. For a mesh that
+  // grows at its end, at a cost that does not grow with the mesh.
+  void appendVertices(std::span<const Vec3> more);
   void setNormals(std::vector<Vec3> normals);
   void setUvs(std::vector<Vec2> uvs);
   void setColors(std::vector<Color> colors);
@@ -53,6 +58,9 @@ class Mesh {
   // index is outside the vertices, or the submesh is negative. Setting a
   // submesh past the end adds submeshes up to it.
   bool setTriangles(std::vector<int> indices, int submesh = 0);
+  // Adds indices at the end of a submesh, checked as setTriangles checks them
+  // (the count must be a multiple of three).
+  bool appendTriangles(std::span<const int> more, int submesh = 0);
 
   // Smooth normals: the area-weighted face normals around each vertex.
   void recalculateNormals();
@@ -62,15 +70,40 @@ class Mesh {
   // those vertices; the result is then exactly recalculateNormals()'s.
   void recalculateNormalsOfEnd(int firstVertex, size_t firstIndex);
   void recalculateBounds();
-  // As of the last recalculateBounds() (setVertices also recalculates).
+  // As of the last recalculateBounds() (setVertices also recalculates;
+  // appendVertices grows them with what it adds).
   const MeshBounds& bounds() const { return bounds_; }
 
   void clear();
   uint64_t version() const { return version_; }
   // For callers that changed data through their own means.
-  void markModified() { ++version_; }
+  void markModified() { changed(kWhole); }
+
+  // What changed since version `since`, for a consumer that copied the mesh
+  // then (a renderer's buffers): when `whole` is false, only the vertices
+  // (positions, normals, colours, uvs) from `firstVertex` on and submesh 0's
+  // indices from `firstIndex` on, the mesh having one submesh. A mesh grown
+  // at its end (appendVertices, appendTriangles, recalculateNormalsOfEnd)
+  // tells so for its last few changes; any other change is whole.
+  struct Tail {
+    bool whole = true;
+    size_t firstVertex = 0;
+    size_t firstIndex = 0;
+  };
+  Tail changedSince(uint64_t since) const;
 
  private:
+  // One change: the version it made and where it began (kUnchanged: that
+  // list did not change; both 0: the whole mesh).
+  static constexpr size_t kUnchanged = ~size_t{0};
+  struct Change {
+    uint64_t version;
+    size_t firstVertex;
+    size_t firstIndex;
+  };
+  static constexpr Change kWhole{0, 0, 0};
+  void changed(Change change);
+  bool acceptsIndices(std::span<const int> indices, int submesh) const;
   std::vector<Vec3> vertices_;
   std::vector<Vec3> normals_;
   std::vector<Vec2> uvs_;
@@ -78,6 +111,7 @@ class Mesh {
   std::vector<std::vector<int>> triangles_{1};
   MeshBounds bounds_;
   uint64_t version_ = 0;
+  std::array<Change, 16> recent_{};  // the last changes, by version modulo its size
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // box of each segment and the mirror that carries the whole tube as one
 // non-convex collider.
 #include <algorithm>
+#include <span>
 
 #include "draw/draw_controller.h"
 #include "draw/mesh_draw.h"
@@ -22,6 +23,12 @@ void writeQuad(List& list, size_t at, std::array<int, 6> indices) {
   if constexpr (requires { list.resize(0); })
     if (list.size() < at + 6) list.resize(at + 6);
   for (size_t i = 0; i < 6; ++i) list[at + i] = indices[i];
+}
+
+// The indices of `list` past those `mesh` holds: the list only grows at its end.
+void appendNewIndices(engine::Mesh& mesh, const std::vector<int>& list) {
+  if (mesh.triangles().size() > list.size()) mesh.setTriangles(list);
+  else mesh.appendTriangles(std::span(list).subspan(mesh.triangles().size()));
 }
 
 // The stroke material with both frictions 0, on the collider's own copy, so the
@@ -85,7 +92,7 @@ void DrawController::AddVerticesInfo(engine::Vec3 position, engine::Vec3 rotatio
   const auto section =
       stroke_section::corners(position, stroke_section::sideVector(rotation), width / 2, depth / 2);
   verticesRenderer.insert(verticesRenderer.end(), section.begin(), section.end());
-  meshRender->setVertices(verticesRenderer);
+  meshRender->appendVertices(section);
 }
 
 void DrawController::CreateFirstQuad() {
@@ -101,7 +108,7 @@ void DrawController::CreateNextQuad2() {
   CreateAQuad2(v - 7, v - 5, v - 3, v - 1);  // face at -z
   CreateAQuad2(v - 5, v - 6, v - 1, v - 2);  // side along -n
   CreateAQuad2(v - 6, v - 8, v - 2, v - 4);  // face at +z
-  meshRender->setTriangles(trianglesRenderer);
+  appendNewIndices(*meshRender, trianglesRenderer);
   // Only the last two sections' normals change: their faces are this
   // sample's four quads and the previous sample's (the start cap when that
   // was the first), the last 48 indices.
@@ -137,14 +144,24 @@ void DrawController::refreshMirror() {
     mirrorMesh = mirrorObject->getComponent<engine::MeshFilter>()->mesh;
   }
 
-  // The tube as it stands before this sample's faces: the mirror lags one segment.
-  mirrorMesh->setVertices(meshRender->vertices());
-  mirrorMesh->setTriangles(meshRender->triangles());
-  mirrorMesh->recalculateBounds();
-
+  // The tube as it stands before this sample's faces: the mirror lags one
+  // segment. The tube only grows at its end, so what it gained since the
+  // last sample is appended, to the mesh and to its collider alike.
   auto* collider = mirrorObject->getComponent<engine::MeshCollider>();
+  if (mirrorMesh->vertexCount() > meshRender->vertexCount() ||
+      mirrorMesh->triangles().size() > meshRender->triangles().size() ||
+      collider->vertices().size() != mirrorMesh->vertices().size() ||
+      collider->triangles().size() != mirrorMesh->triangles().size()) {
+    mirrorMesh->clear();  // the copies are not the tube's start: begin them again
+    collider->setMesh({}, {});
+  }
+  const auto newVertices = std::span(meshRender->vertices()).subspan(static_cast<size_t>(mirrorMesh->vertexCount()));
+  const auto newIndices = std::span(meshRender->triangles()).subspan(mirrorMesh->triangles().size());
+  mirrorMesh->appendVertices(newVertices);
+  mirrorMesh->appendTriangles(newIndices);
+
   useFrictionlessCopy(*collider, drawPhysicMat);
-  collider->setMesh(mirrorMesh->vertices(), mirrorMesh->triangles());  // so it takes the new shape
+  collider->appendMesh(newVertices, newIndices);  // so it takes the new shape
 
   placeUnder(*mirrorObject, object());
 }

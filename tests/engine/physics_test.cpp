@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -528,10 +529,12 @@ TEST_F(PhysicsTest, NonConvexMeshColliderIsSolidAndCanBeRebuilt) {
 }
 
 // A long wavy strip, grown quad by quad as a stroke's mirror is (each
-// setMesh keeps the chunks whose triangles did not change), must collide
-// as the same strip given at once: probes dropped along it, over
-// chunk boundaries too, end where they end on the strip built in one go.
+// setMesh keeps the chunks whose triangles did not change; appendMesh
+// rebuilds only the chunk it adds to), must collide as the same strip given
+// at once: probes dropped along it, over chunk boundaries too, end where
+// they end on the strip built in one go.
 TEST(ChunkedMeshTest, AStripGrownQuadByQuadCollidesAsTheSameStripBuiltAtOnce) {
+  enum Growth { AtOnce, BySetMesh, ByAppend };
   const int quads = 3 * MeshCollider::kChunkTriangles / 2 + 7;  // four chunks, the last one partly filled
   std::vector<Vec3> vertices;
   std::vector<int> triangles;
@@ -543,8 +546,8 @@ TEST(ChunkedMeshTest, AStripGrownQuadByQuadCollidesAsTheSameStripBuiltAtOnce) {
     const int v = static_cast<int>(vertices.size());
     triangles.insert(triangles.end(), {v - 4, v - 3, v - 2, v - 2, v - 3, v - 1});
   };
-  std::vector<Vec3> rested[2];
-  for (int grown = 0; grown < 2; ++grown) {
+  std::vector<Vec3> rested[3];
+  for (int grown : {AtOnce, BySetMesh, ByAppend}) {
     testing_support::TempDir dir;
     World world{{.assetRoot = dir.path(), .dataDir = dir.path()}};
     auto& physics = world.service<PhysicsWorld>();
@@ -553,13 +556,18 @@ TEST(ChunkedMeshTest, AStripGrownQuadByQuadCollidesAsTheSameStripBuiltAtOnce) {
     vertices.clear();
     triangles.clear();
     for (int k = 0; k <= quads; ++k) {
+      const size_t oldVertices = vertices.size(), oldIndices = triangles.size();
       addQuad(k);
-      if (grown) {
-        mesh->setMesh(vertices, triangles);
-        physics.step();
-      }
+      if (grown == BySetMesh) mesh->setMesh(vertices, triangles);
+      if (grown == ByAppend)
+        mesh->appendMesh(std::span(vertices).subspan(oldVertices), std::span(triangles).subspan(oldIndices));
+      if (grown != AtOnce) physics.step();
     }
-    if (!grown) mesh->setMesh(vertices, triangles);
+    if (grown == AtOnce) mesh->setMesh(vertices, triangles);
+    if (grown == ByAppend) {
+      EXPECT_EQ(mesh->vertices(), vertices);
+      EXPECT_EQ(mesh->triangles(), triangles);
+    }
     std::vector<Object*> probes;
     for (float x = 0.5f; x < 0.05f * static_cast<float>(quads); x += 1.7f) {
       Object* probe = world.createObject("Probe");
@@ -571,11 +579,13 @@ TEST(ChunkedMeshTest, AStripGrownQuadByQuadCollidesAsTheSameStripBuiltAtOnce) {
     world.advance(2.0);
     for (Object* probe : probes) rested[grown].push_back(probe->transform.position());
   }
-  ASSERT_EQ(rested[0].size(), rested[1].size());
-  for (size_t i = 0; i < rested[0].size(); ++i) {
-    EXPECT_GT(rested[1][i].y, -0.5f) << "probe " << i << " fell through the grown strip";
-    // The two simulations differ in the order of their broadphase pairs only.
-    EXPECT_LT(glm::distance(rested[0][i], rested[1][i]), 0.01f) << "probe " << i;
+  for (int grown : {BySetMesh, ByAppend}) {
+    ASSERT_EQ(rested[AtOnce].size(), rested[grown].size());
+    for (size_t i = 0; i < rested[AtOnce].size(); ++i) {
+      EXPECT_GT(rested[grown][i].y, -0.5f) << "probe " << i << " fell through the strip grown " << grown;
+      // The simulations differ in the order of their broadphase pairs only.
+      EXPECT_LT(glm::distance(rested[AtOnce][i], rested[grown][i]), 0.01f) << "probe " << i << ", grown " << grown;
+    }
   }
 }
 

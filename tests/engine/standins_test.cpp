@@ -264,6 +264,52 @@ TEST(MeshTest, EditsAreCheckedAndCounted) {
   expectNear(mesh.normals()[0], {0, 0, -1});  // (0,1,0) x (1,0,0) faces -z
 }
 
+TEST(MeshTest, AppendingGrowsTheMeshAsSettingTheLongerListsWould) {
+  Mesh grown, whole;
+  // All away from the origin, so that bounds grown from a zero box show.
+  grown.appendVertices(std::vector<Vec3>{{1, 1, 1}, {2, 1.5f, 1}});
+  grown.appendVertices(std::vector<Vec3>{{1.5f, 3, 2}});
+  whole.setVertices({{1, 1, 1}, {2, 1.5f, 1}, {1.5f, 3, 2}});
+  EXPECT_EQ(grown.vertices(), whole.vertices());
+  expectNear(grown.bounds().min, whole.bounds().min);
+  expectNear(grown.bounds().max, whole.bounds().max);
+
+  EXPECT_TRUE(grown.appendTriangles(std::vector<int>{0, 1, 2}));
+  const auto before = grown.version();
+  EXPECT_FALSE(grown.appendTriangles(std::vector<int>{0, 1}));     // not whole triangles
+  EXPECT_FALSE(grown.appendTriangles(std::vector<int>{2, 1, 3}));  // past the vertices
+  EXPECT_EQ(grown.version(), before);
+  EXPECT_TRUE(grown.appendTriangles(std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(grown.triangles(), (std::vector<int>{0, 1, 2, 2, 1, 0}));
+}
+
+TEST(MeshTest, AMeshGrownAtItsEndTellsWhereItChangedSinceAVersion) {
+  Mesh mesh;
+  mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh.setTriangles({0, 1, 2});
+  mesh.recalculateNormals();
+  const uint64_t copied = mesh.version();
+  EXPECT_FALSE(mesh.changedSince(copied).whole);
+  EXPECT_EQ(mesh.changedSince(copied).firstVertex, 3u) << "nothing changed";
+
+  mesh.appendVertices(std::vector<Vec3>{{1, 1, 0}});
+  mesh.appendTriangles(std::vector<int>{2, 1, 3});
+  mesh.recalculateNormalsOfEnd(3, 3);
+  Mesh::Tail tail = mesh.changedSince(copied);
+  EXPECT_FALSE(tail.whole);
+  EXPECT_EQ(tail.firstVertex, 3u);
+  EXPECT_EQ(tail.firstIndex, 3u);
+  EXPECT_TRUE(mesh.changedSince(copied - 1).whole) << "recalculateNormals changed every normal";
+
+  const uint64_t grown = mesh.version();
+  mesh.setVertices(mesh.vertices());
+  EXPECT_TRUE(mesh.changedSince(grown).whole);
+
+  const uint64_t before = mesh.version();
+  for (int i = 0; i < 20; ++i) mesh.appendVertices(std::vector<Vec3>{{2, 2, 0}});
+  EXPECT_TRUE(mesh.changedSince(before).whole) << "more changes than the mesh remembers";
+}
+
 // ------------------------------------------------------------------ scene files and services
 
 TEST_F(StandinsTest, SceneFilesBuildMeshesAndShareMaterials) {

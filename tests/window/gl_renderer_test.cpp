@@ -212,6 +212,39 @@ TEST_F(WindowTest, AMeshIsUploadedWhenFirstSeenAndAgainOnlyWhenItChanges) {
   EXPECT_GT(after.centre.x, before.centre.x + 20) << "the changed mesh was drawn from its old copy";
 }
 
+// A mesh grown at its end between frames (as the drawn stroke's tube is) has
+// only its new end sent; every frame must show what the whole mesh sent
+// afresh shows.
+TEST_F(WindowTest, AMeshGrownAtItsEndIsDrawnAsTheWholeMeshSentAfresh) {
+  camera({0, 0, -8});
+  Object* growing = cube({0, 0, 0}, {1, 0, 0, 1});
+  Object* whole = cube({0, 0, 0}, {1, 0, 0, 1});
+  auto grown = std::make_shared<Mesh>();
+  growing->getComponent<MeshFilter>()->mesh = grown;
+  const std::shared_ptr<Mesh> unit = makeCube();
+  for (int k = 0; k < 7; ++k) {  // past two doublings of the buffers' room
+    std::vector<Vec3> moved = unit->vertices();
+    for (Vec3& v : moved) v = v * 0.6f + Vec3(-2.4f + 0.8f * static_cast<float>(k), 0.3f * static_cast<float>(k % 2), 0);
+    const int first = grown->vertexCount();
+    const size_t firstIndex = grown->triangles().size();
+    std::vector<int> indices = unit->triangles();
+    for (int& i : indices) i += first;
+    grown->appendVertices(moved);
+    grown->appendTriangles(indices);
+    grown->recalculateNormalsOfEnd(first, firstIndex);
+    growing->setActive(true);
+    whole->setActive(false);
+    const RgbaImage picture = draw();
+
+    whole->getComponent<MeshFilter>()->mesh = std::make_shared<Mesh>(*grown);  // new to the renderer
+    growing->setActive(false);
+    whole->setActive(true);
+    const RgbaImage expected = draw();
+    ASSERT_GT(find(expected, reddish).count, 0);
+    EXPECT_EQ(picture.pixels, expected.pixels) << "after cube " << k;
+  }
+}
+
 TEST_F(WindowTest, DrawsLinesAndPlayingParticles) {
   camera({0, 0, -6});
   Object* lineObject = world_->createObject("Line");

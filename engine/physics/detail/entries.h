@@ -52,13 +52,22 @@ struct Host {
 inline Host* hostOf(const btCollisionObject* o) { return o ? static_cast<Host*>(o->getUserPointer()) : nullptr; }
 
 struct ColliderEntry {
+  // First, together: what every step reads of every part of a body.
   Collider* collider = nullptr;  // null once the collider has left the simulation
+  const Object* object = nullptr;  // the collider's, while it takes part
+  BodyEntry* owner = nullptr;      // parts of a body only
+  int childIndex = -1;             // in the owner's compound; -1 until added
+  int layer = 0;
+  bool queued = false;
+  // A part right below its body's object is unchanged while its local
+  // placement is: checking that is much cheaper than composing the pose.
+  const Object* seenParent = nullptr;
+  Pose seenLocal;
+
   const Layers* layers = nullptr;
   uint64_t serial = 0;
   int slot = -1;
-  int layer = 0;
   bool trigger = false;
-  bool queued = false;
   bool shapeDirty = true;
   bool builtForDynamic = false;
   BuiltShape built;
@@ -69,13 +78,6 @@ struct ColliderEntry {
   // Static colliders only.
   std::unique_ptr<btCollisionObject> staticObject;
   Host staticHost;
-  // Parts of a body only.
-  BodyEntry* owner = nullptr;
-  int childIndex = -1;  // in the owner's compound; -1 until added
-  // A part right below its body's object is unchanged while its local
-  // placement is: checking that is much cheaper than composing the pose.
-  const Object* seenParent = nullptr;
-  Pose seenLocal;
 
   // The shape's placement in its owner's object frame (or the world, when static).
   btTransform placement() const { return toBt(pose) * offset; }

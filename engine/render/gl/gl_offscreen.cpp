@@ -50,13 +50,20 @@ RgbaImage readFramebuffer(int width, int height) {
   image.width = width;
   image.height = height;
   const size_t row = static_cast<size_t>(width) * 4;
-  std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+  image.pixels.resize(row * static_cast<size_t>(height));
   glFinish();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  image.pixels.resize(bottomUp.size());
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  // OpenGL gives the bottom row first: turned over in place, one row at a
+  // time, so that no second copy of the picture is held.
+  std::vector<uint8_t> swap(row);
+  for (size_t top = 0, bottom = static_cast<size_t>(height) - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = &image.pixels[top * row];
+    uint8_t* b = &image.pixels[bottom * row];
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
+  }
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   image.version = newImageVersion();
   return image;

@@ -142,6 +142,9 @@ struct GlRenderer::Impl {
     std::weak_ptr<const Mesh> source;
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ebo = 0;
+    // What the buffers hold and have room for, to send a grown mesh's new end only.
+    size_t vertices = 0, indices = 0, vertexRoom = 0, indexRoom = 0;
+    bool colored = false, ownNormals = false;
     struct Range {
       GLsizei first, count;
     };
@@ -238,13 +241,49 @@ struct GlRenderer::Impl {
   GpuMesh& meshFor(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& g = meshes[mesh.get()];
     // An expired source means a new mesh now lives at a dead one's address.
-    if (g.source.expired() || g.version != mesh->version()) upload(g, *mesh);
+    const bool sameMesh = !g.source.expired();
+    if (!sameMesh || g.version != mesh->version()) upload(g, *mesh, sameMesh);
     g.source = mesh;
     return g;
   }
 
-  void upload(GpuMesh& g, const Mesh& mesh) {
+  // Vertices from `from` on, as the buffer holds them.
+  void fillVertices(const Mesh& mesh, const Mesh& source, size_t from, bool colored) {
+    const size_t n = mesh.vertices().size();
+    uploadVertices.clear();
+    for (size_t i = from; i < n; ++i)
+      uploadVertices.push_back(vertex(source.vertices()[i], source.normals().size() == n ? source.normals()[i] : Vec3(0),
+                                      colored ? mesh.colors()[i] : Color{}));
+  }
+
+  // A mesh that only grew (or changed) at its end since the buffers took it,
+  // and still fits them, has just that end sent.
+  bool uploadEnd(GpuMesh& g, const Mesh& mesh, bool colored) {
+    const Mesh::Tail tail = mesh.changedSince(g.version);
+    const size_t n = mesh.vertices().size(), indices = mesh.triangles(0).size();
+    if (tail.whole || mesh.subMeshCount() != 1 || !g.ownNormals || mesh.normals().size() != n || colored != g.colored ||
+        tail.firstVertex > g.vertices || tail.firstIndex > g.indices || n > g.vertexRoom || indices > g.indexRoom)
+      return false;
+    fillVertices(mesh, mesh, tail.firstVertex, colored);
+    uploadIndices.assign(mesh.triangles(0).begin() + static_cast<std::ptrdiff_t>(tail.firstIndex), mesh.triangles(0).end());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(tail.firstVertex * sizeof(MeshVertex)),
+                    static_cast<GLsizeiptr>(uploadVertices.size() * sizeof(MeshVertex)), uploadVertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(tail.firstIndex * sizeof(GLuint)),
+                    static_cast<GLsizeiptr>(uploadIndices.size() * sizeof(GLuint)), uploadIndices.data());
+    g.vertices = n;
+    g.indices = indices;
+    g.submeshes.assign(1, {0, static_cast<GLsizei>(indices)});
+    g.version = mesh.version();
+    return true;
+  }
+
+  void upload(GpuMesh& g, const Mesh& mesh, bool sameMesh) {
     ++stats->uploads;
+    const bool colored = mesh.colors().size() == mesh.vertices().size();
+    if (sameMesh && g.vao != 0 && uploadEnd(g, mesh, colored)) return;
     const bool first = g.vao == 0;
     if (first) {
       glGenVertexArrays(1, &g.vao);
@@ -267,25 +306,31 @@ struct GlRenderer::Impl {
       withNormals.recalculateNormals();
       source = &withNormals;
     }
-    const bool colored = mesh.colors().size() == n;
-    uploadVertices.clear();
-    for (size_t i = 0; i < n; ++i)
-      uploadVertices.push_back(vertex(source->vertices()[i], source->normals().size() == n ? source->normals()[i] : Vec3(0),
-                                      colored ? mesh.colors()[i] : Color{}));
+    fillVertices(mesh, *source, 0, colored);
     uploadIndices.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
       const auto& tris = mesh.triangles(s);
       g.submeshes.push_back({static_cast<GLsizei>(uploadIndices.size()), static_cast<GLsizei>(tris.size())});
       for (int index : tris) uploadIndices.push_back(static_cast<GLuint>(index));
     }
+    // A mesh sent a second time is one that changes: its buffers get room
+    // to grow, so that a mesh growing at its end is resent whole only when
+    // it has doubled.
     const GLenum usage = first ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+    const size_t room = first ? 1 : 2;
+    g.vertices = uploadVertices.size();
+    g.indices = uploadIndices.size();
+    g.vertexRoom = g.vertices * room;
+    g.indexRoom = g.indices * room;
+    g.colored = colored;
+    g.ownNormals = source == &mesh;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadVertices.size() * sizeof(MeshVertex)),
-                 uploadVertices.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexRoom * sizeof(MeshVertex)), nullptr, usage);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(g.vertices * sizeof(MeshVertex)), uploadVertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadIndices.size() * sizeof(GLuint)),
-                 uploadIndices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indexRoom * sizeof(GLuint)), nullptr, usage);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(g.indices * sizeof(GLuint)), uploadIndices.data());
   }
 
   void drawMesh(const std::shared_ptr<Mesh>& mesh, const Renderer& renderer) {

@@ -45,6 +45,9 @@ void ApiManager::onCreate() {
   isLoading = false;
   listApi.clear();
   world().keepOnLoad(&object());
+  // The HTTP stack (libcurl and its TLS library) sets itself up here, while
+  // the scene loads, instead of in the frame of the first request.
+  world().service<engine::HttpClient>();
 }
 
 void ApiManager::getRequest(std::string urlget, ApiCallback result) {
