@@ -70,7 +70,7 @@ void World::frame(float dt) {
     clock_.inFixedStep = true;
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (!(skips_[i] & kSkipFixedStep)) callStep(i, &Component::onFixedStep, kSkipFixedStep);
+      if (!(skips_[i] & (kSkipFixedStep | kIdle))) callStep(i, &Component::onFixedStep, kSkipFixedStep);
     }
     runHooks(Phase::FixedStep, Clock::kFixedStep);
     clock_.inFixedStep = false;
@@ -79,10 +79,10 @@ void World::frame(float dt) {
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (!(skips_[i] & kSkipFrame)) callStep(i, &Component::onFrame, kSkipFrame);
+      if (!(skips_[i] & (kSkipFrame | kIdle))) callStep(i, &Component::onFrame, kSkipFrame);
     }
     for (size_t i = 0; i < n; ++i) {
-      if (!(skips_[i] & kSkipLateFrame)) callStep(i, &Component::onLateFrame, kSkipLateFrame);
+      if (!(skips_[i] & (kSkipLateFrame | kIdle))) callStep(i, &Component::onLateFrame, kSkipLateFrame);
     }
   }
 
@@ -100,6 +100,13 @@ void World::callStep(size_t i, void (Component::*step)(), unsigned char skip) {
   Component::passedOver_ = nullptr;
   (c->*step)();
   if (Component::passedOver_ == c) skips_[i] |= skip;
+}
+
+void World::noteIdle(const Component* c) {
+  const size_t slot = c->worldSlot_;
+  if (slot >= components_.size() || components_[slot] != c) return;  // a template's, or not yet listed
+  if (c->started_ && c->enableNotified_) skips_[slot] &= static_cast<unsigned char>(~kIdle);
+  else skips_[slot] |= kIdle;
 }
 
 void World::advance(double seconds, float delta) {
@@ -129,6 +136,7 @@ void World::runStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    noteIdle(c);
     c->onStart();
   }
   pendingStarts_.clear();
@@ -174,7 +182,7 @@ void World::wake(Object* root) {
 void World::registerComponent(Component* c) {
   c->worldSlot_ = components_.size();
   components_.push_back(c);
-  skips_.push_back(0);
+  skips_.push_back(kIdle);
   for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
 }
 
@@ -219,6 +227,7 @@ void World::syncLifecycle(Component* c) {
   bool shouldEnable = c->created_ && c->enabled_ && o.activeInHierarchy_;
   if (shouldEnable && !c->enableNotified_) {
     c->enableNotified_ = true;
+    noteIdle(c);
     c->onEnable();
     if (!c->started_ && !c->startQueued_) {
       c->startQueued_ = true;
@@ -226,6 +235,7 @@ void World::syncLifecycle(Component* c) {
     }
   } else if (!shouldEnable && c->enableNotified_) {
     c->enableNotified_ = false;
+    noteIdle(c);
     c->onDisable();
   }
 }
