@@ -53,7 +53,8 @@ class Component : public Referable {
   virtual void onEnable() {}
   virtual void onStart() {}
   // The defaults of the three per-step calls note that they ran: the frame
-  // loop passes over a type without a call of its own from then on.
+  // loop passes over a type without a call of its own from then on. So an
+  // override must not call these defaults.
   virtual void onFixedStep() { passedOver_ = this; }
   virtual void onFrame() { passedOver_ = this; }
   virtual void onLateFrame() { passedOver_ = this; }
