@@ -28,15 +28,22 @@ bool readBoundedFile(const std::filesystem::path& path, std::string& out, std::s
     why = "cannot be read (missing?)";
     return false;
   }
-  out.resize(static_cast<size_t>(maxBytes) + 1);
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  const auto got = static_cast<std::uintmax_t>(in.gcount());
-  if (got > maxBytes) {
-    out.clear();
-    why = limit;
-    return false;
+  // In steps, so that a file costs its own size rather than the limit's (a
+  // buffer of the limit's size was cleared for every read).
+  out.clear();
+  out.reserve(static_cast<size_t>(size) + 1);
+  char chunk[64 * 1024];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    const auto got = static_cast<std::uintmax_t>(in.gcount());
+    if (got == 0) break;
+    if (out.size() + got > maxBytes) {
+      out.clear();
+      why = limit;
+      return false;
+    }
+    out.append(chunk, static_cast<size_t>(got));
   }
-  out.resize(static_cast<size_t>(got));
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -62,15 +63,21 @@ class Fields {
  public:
   enum class Mode { Read, Write };
   Fields(Mode mode, Json& data, RefCodec& refs, std::string pointer)
-      : mode_(mode), data_(data), refs_(refs), pointer_(std::move(pointer)) {}
+      : mode_(mode), data_(data), refs_(refs), fieldPointer_(std::move(pointer) + "/"), base_(fieldPointer_.size()) {}
 
+  // `name` is a literal of the component's fields(): it is kept, not copied.
   template <class V>
   Fields& operator()(const char* name, V& value) {
     if (mode_ == Mode::Read) {
       seen_.emplace_back(name);
       if (!data_.is_object()) return *this;
-      auto it = data_.find(name);
-      if (it != data_.end()) FieldCodec<V>::read(*it, value, *this, pointer_ + "/" + name);
+      auto it = data_.find(seen_.back());
+      if (it != data_.end()) {
+        // The field's pointer is written into one buffer, not made anew per field.
+        fieldPointer_.resize(base_);
+        fieldPointer_.append(name);
+        FieldCodec<V>::read(*it, value, *this, fieldPointer_);
+      }
     } else {
       FieldCodec<V>::write(data_[name], value, *this);
     }
@@ -87,8 +94,9 @@ class Fields {
   Mode mode_;
   Json& data_;
   RefCodec& refs_;
-  std::string pointer_;
-  std::vector<std::string> seen_;  // few per component: a list beats a tree
+  std::string fieldPointer_;  // the data's pointer and "/", then the field being read
+  size_t base_;
+  std::vector<std::string_view> seen_;  // few per component: a list beats a tree
 };
 
 [[noreturn]] inline void fieldError(const std::string& pointer, const std::string& what) {
@@ -247,8 +255,7 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && requires(R r, Fields
                                       !std::is_base_of_v<Component, R>>> {
   static void read(const Json& j, R& v, Fields& f, const std::string& p) {
     if (!j.is_object()) fieldError(p, "expected an object");
-    Json copy = j;
-    Fields inner(Fields::Mode::Read, copy, f.refs(), p);
+    Fields inner(Fields::Mode::Read, const_cast<Json&>(j), f.refs(), p);  // reading leaves it be
     v.fields(inner);
     auto unknown = inner.unknownKeys({});
     if (!unknown.empty()) fieldError(p + "/" + unknown.front(), "unknown field");

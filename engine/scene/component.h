@@ -52,9 +52,12 @@ class Component : public Referable {
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onFixedStep() {}
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
+  // The defaults of the three per-step calls note that they ran: the frame
+  // loop passes over a type without a call of its own from then on. So an
+  // override must not call these defaults.
+  virtual void onFixedStep() { passedOver_ = this; }
+  virtual void onFrame() { passedOver_ = this; }
+  virtual void onLateFrame() { passedOver_ = this; }
   virtual void onContactBegin(const Contact&) {}
   virtual void onTriggerBegin(Collider&) {}
   virtual void onDisable() {}
@@ -82,6 +85,7 @@ class Component : public Referable {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  static inline thread_local const Component* passedOver_ = nullptr;
 };
 
 }  // namespace engine

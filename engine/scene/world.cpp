@@ -70,8 +70,7 @@ void World::frame(float dt) {
     clock_.inFixedStep = true;
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->onFixedStep();
+      if (!(skips_[i] & (kSkipFixedStep | kIdle))) callStep(i, &Component::onFixedStep, kSkipFixedStep);
     }
     runHooks(Phase::FixedStep, Clock::kFixedStep);
     clock_.inFixedStep = false;
@@ -80,12 +79,10 @@ void World::frame(float dt) {
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+      if (!(skips_[i] & (kSkipFrame | kIdle))) callStep(i, &Component::onFrame, kSkipFrame);
     }
     for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->onLateFrame();
+      if (!(skips_[i] & (kSkipLateFrame | kIdle))) callStep(i, &Component::onLateFrame, kSkipLateFrame);
     }
   }
 
@@ -95,6 +92,21 @@ void World::frame(float dt) {
   flushDestroys();
   if (!pendingScene_.empty()) performSceneLoad();
   runHooks(Phase::Render, dt);
+}
+
+void World::callStep(size_t i, void (Component::*step)(), unsigned char skip) {
+  Component* c = components_[i];
+  if (!c || !c->started_ || !c->isActiveAndEnabled()) return;
+  Component::passedOver_ = nullptr;
+  (c->*step)();
+  if (Component::passedOver_ == c) skips_[i] |= skip;
+}
+
+void World::noteIdle(const Component* c) {
+  const size_t slot = c->worldSlot_;
+  if (slot >= components_.size() || components_[slot] != c) return;  // a template's, or not yet listed
+  if (c->started_ && c->enableNotified_) skips_[slot] &= static_cast<unsigned char>(~kIdle);
+  else skips_[slot] |= kIdle;
 }
 
 void World::advance(double seconds, float delta) {
@@ -124,6 +136,7 @@ void World::runStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    noteIdle(c);
     c->onStart();
   }
   pendingStarts_.clear();
@@ -169,6 +182,7 @@ void World::wake(Object* root) {
 void World::registerComponent(Component* c) {
   c->worldSlot_ = components_.size();
   components_.push_back(c);
+  skips_.push_back(kIdle);
   for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
 }
 
@@ -213,6 +227,7 @@ void World::syncLifecycle(Component* c) {
   bool shouldEnable = c->created_ && c->enabled_ && o.activeInHierarchy_;
   if (shouldEnable && !c->enableNotified_) {
     c->enableNotified_ = true;
+    noteIdle(c);
     c->onEnable();
     if (!c->started_ && !c->startQueued_) {
       c->startQueued_ = true;
@@ -220,6 +235,7 @@ void World::syncLifecycle(Component* c) {
     }
   } else if (!shouldEnable && c->enableNotified_) {
     c->enableNotified_ = false;
+    noteIdle(c);
     c->onDisable();
   }
 }
@@ -294,8 +310,15 @@ void World::flushDestroys() {
       }
   }
   if (removedSome_) {
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (Component* c = components_[i]) {
+        c->worldSlot_ = kept;
+        components_[kept] = c;
+        skips_[kept++] = skips_[i];
+      }
+    components_.resize(kept);
+    skips_.resize(kept);
     for (TypeIndex& index : indexes_) std::erase(index.members, nullptr);
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     removedSome_ = false;

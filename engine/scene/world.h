@@ -200,6 +200,13 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Object>> templates_;
   std::vector<Component*> components_;  // live components in load order
+  // Beside each: the per-step calls its type was seen not to override, so
+  // that the frame loop passes over those without touching the component.
+  // kIdle: not started or not enabled (the loop would not call it anyway).
+  enum : unsigned char { kSkipFixedStep = 1, kSkipFrame = 2, kSkipLateFrame = 4, kIdle = 8 };
+  std::vector<unsigned char> skips_;
+  void callStep(size_t i, void (Component::*step)(), unsigned char skip);
+  void noteIdle(const Component* c);
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -63,23 +63,29 @@ class Database {
   ~Database() { close(); }
 
   OpenFailure open(const fs::path& file) {
+    // A store made here just now has nothing to check (every attempt of a
+    // level check makes one in a fresh folder).
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec) || ec;
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail();
     sqlite3_busy_timeout(db_, 2000);
-    // A garbage file opens fine and fails on the first statement that reads it;
-    // quick_check also finds a valid header in front of a truncated body.
-    std::string check;
-    if (!queryText("PRAGMA quick_check", check)) return fail();
-    if (check != "ok") {
-      close();
-      return {"integrity check failed: " + check, true};
-    }
-    // A sound database made by something else: using it would fail at every
-    // write (no table) or mix our values into another program's data.
-    std::string why;
-    if (!schemaIsOurs(why)) {
-      close();
-      return {why, true};
+    if (existed) {
+      // A garbage file opens fine and fails on the first statement that reads it;
+      // quick_check also finds a valid header in front of a truncated body.
+      std::string check;
+      if (!queryText("PRAGMA quick_check", check)) return fail();
+      if (check != "ok") {
+        close();
+        return {"integrity check failed: " + check, true};
+      }
+      // A sound database made by something else: using it would fail at every
+      // write (no table) or mix our values into another program's data.
+      std::string why;
+      if (!schemaIsOurs(why)) {
+        close();
+        return {why, true};
+      }
     }
     // After the checks, so that a file moved aside is kept as it was.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return fail();

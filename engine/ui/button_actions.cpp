@@ -81,8 +81,7 @@ void FieldCodec<UiArgument>::write(Json& j, const UiArgument& v, Fields&) {
 
 void FieldCodec<ButtonAction>::read(const Json& j, ButtonAction& v, Fields& f, const std::string& p) {
   if (!j.is_object()) fieldError(p, "expected an object with target, component and method");
-  Json copy = j;
-  Fields inner(Fields::Mode::Read, copy, f.refs(), p);
+  Fields inner(Fields::Mode::Read, const_cast<Json&>(j), f.refs(), p);  // reading leaves it be
   ButtonAction action;
   action.fields(inner);
   auto unknown = inner.unknownKeys({});

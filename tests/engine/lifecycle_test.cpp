@@ -91,6 +91,33 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
   EXPECT_EQ(t->fixedSteps, 50);
 }
 
+// Has one of the three per-step calls; Tracer has the other two.
+class LateOnly : public Component {
+ public:
+  void onLateFrame() override { ++lateFrames; }
+  int lateFrames = 0;
+};
+
+// The loop passes over the calls a type does not have, never over one it has,
+// also after the component was switched off and on again (fixed steps: above).
+TEST_F(LifecycleTest, EachPerStepCallReachesEveryTypeThatHasIt) {
+  Object* a = world.createObject("A");
+  auto* late = a->addComponent<LateOnly>();
+  auto* t = a->addComponent<Tracer>();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+  };
+  frames(25);
+  late->setEnabled(false);
+  t->setEnabled(false);
+  frames(10);
+  late->setEnabled(true);
+  t->setEnabled(true);
+  frames(25);
+  EXPECT_EQ(late->lateFrames, 50);
+  EXPECT_EQ(t->frames, 50);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoStale) {
   Object* o = world.createObject("A");
   auto* t = o->addComponent<Tracer>();

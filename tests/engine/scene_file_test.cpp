@@ -153,6 +153,11 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndPlaceAndLeaveNothingBehind) {
       {"{\"objects\": [\n  {\"name\": \"A\",\n", "line 3"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "offset": [1, 2]}]}]})",
        "expected a list of 3 numbers"},
+      // The place of a field read after others, and of one inside a row of a list.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 2, "text": "t", "tint": 3}]}]})",
+       "/objects/0/components/0/tint: expected [r, g, b] or [r, g, b, a]"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "rows": [{"id": 1}, {"label": 2}]}]}]})",
+       "/objects/0/components/0/rows/1/label: expected a text"},
   };
   for (const auto& c : cases) {
     dir.write("scenes/Bad.json", c.text);

@@ -77,6 +77,30 @@ TEST(ReadingLimits, ALevelThatIsALinkToADeviceOrNestedTooDeepIsAnAssetFault) {
   }
 }
 
+// A file is read whole, however many reads it takes, up to the limit; past
+// it the read fails, also when the size given beforehand was smaller (files
+// under /proc say 0 and hold more).
+TEST(ReadingLimits, AFileIsReadWholeUpToTheLimitAndCutOffPastIt) {
+  testing_support::TempDir dir;
+  std::string big(200 * 1024 + 7, 'x');
+  for (size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>('a' + i % 26);
+  dir.write("big.json", big);
+  dir.write("ten.json", "0123456789");
+  struct Case { std::filesystem::path file; std::uintmax_t limit; bool reads; std::string expect; };
+  const Case cases[] = {
+      {dir.path() / "big.json", engine::kMaxReadFileBytes, true, big},
+      {dir.path() / "ten.json", 10, true, "0123456789"},
+      {dir.path() / "ten.json", 9, false, ""},
+      {"/proc/self/status", 16, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = "left over", why;
+    EXPECT_EQ(engine::readBoundedFile(c.file, text, why, c.limit), c.reads) << c.file << " " << why;
+    if (c.reads) EXPECT_TRUE(text == c.expect) << c.file << ": " << text.size() << " bytes";
+    else EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+  }
+}
+
 TEST(ReadingLimits, NestingIsCountedOutsideStringsOnly) {
   EXPECT_EQ(engine::jsonNestingError(nested(128)), "");
   EXPECT_NE(engine::jsonNestingError(nested(129)), "");
