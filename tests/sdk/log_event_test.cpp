@@ -42,12 +42,14 @@ class LogEventTest : public sdk_test::SdkTestWorld {
   LogEventApi& api() { return LogEventApi::Instance(); }
   void setServer(int status, bool fail500 = false, int delayMs = 0) { server->setSwitches({status, fail500, delayMs}); }
 
-  // Frames until no post is in flight and no resend chain runs.
+  // Frames until no post is in flight and no resend chain runs, and the file holds it all.
   void settle() {
     ASSERT_TRUE(pumpUntil([&] {
       return world.service<engine::HttpClient>().inFlight() == 0 && !api().resendInFlight();
     }));
+    api().flushQueueFile();
   }
+  size_t inFlight() { return world.service<engine::HttpClient>().inFlight(); }
   std::vector<std::string> fileLines() {
     std::ifstream in(dir.path() / "log.dat");
     std::vector<std::string> lines;
@@ -239,9 +241,12 @@ TEST_F(LogEventTest, OneResendChainAtATimeAndADeadRequestReleasesIt) {
   dir.write("log.dat", line(kNow - 1000, 0, R"({"n":1})") + "\n" + line(kNow, 0, R"({"n":2})") + "\n");
   setServer(1, false, /*delayMs=*/150);
   api().pushMemLog();
-  api().pushMemLog();  // while the first resend is in flight
+  api().pushMemLog();  // while the first batch's counts are written
   EXPECT_EQ(api().listQueueLog[0]->tryCount, 1);
-  EXPECT_EQ(world.service<engine::HttpClient>().inFlight(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return inFlight() == 1; })) << "the batch is sent once it is counted";
+  api().pushMemLog();  // while the first resend is in flight
+  frame();
+  EXPECT_EQ(inFlight(), 1u);
   settle();
   EXPECT_EQ(storedBodies(), (std::vector<std::string>{R"({"n":1})", R"({"n":2})"})) << "each sent once, in order";
 
@@ -299,6 +304,7 @@ TEST_F(LogEventTest, ADamagedQueueFileKeepsItsValidLines) {
   EXPECT_EQ(kept[1], good2);
   EXPECT_EQ(api().listQueueLog[2]->jsonData, std::string("b\0zero", 6));
   api().saveListLog();
+  api().flushQueueFile();
   EXPECT_EQ(fileLines().size(), 3u) << "a rewrite leaves only the records";
 }
 

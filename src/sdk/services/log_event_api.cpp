@@ -10,7 +10,7 @@
 
 #include "engine/net/url_encode.h"
 #include "engine/scene/world.h"
-#include "engine/store/atomic_file.h"
+#include "engine/time/routine.h"
 #include "sdk/base/app_config.h"
 #include "sdk/base/device_identity.h"
 #include "sdk/base/game_res.h"
@@ -135,7 +135,9 @@ bool ObjectLog::fromData(std::string_view sdata) {
 
 // ---------------------------------------------------------------- the uploader
 
-LogEventApi::LogEventApi(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+LogEventApi::LogEventApi(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
+  if (!dataDir_.empty()) file_ = std::make_unique<LogQueueFile>(filePath());
+}
 
 LogEventApi& LogEventApi::Instance() {
   std::shared_ptr<LogEventApi>& instance = held();
@@ -363,7 +365,53 @@ void LogEventApi::nextBatch() {
     passLeft_.pop_front();
   }
   saveListLog();
+  batchTicket_ = lastWriteTicket_;
   sendNext();
+}
+
+bool LogEventApi::batchCounted() {
+  reportFileErrors();
+  return !file_ || file_->written(batchTicket_);
+}
+
+namespace {
+
+engine::Routine awaitBatchCounted(std::weak_ptr<LogEventApi> weak, std::shared_ptr<ChainHold> hold,
+                                  std::function<bool(LogEventApi&)> counted, std::function<void(LogEventApi&)> go) {
+  while (true) {
+    {
+      std::shared_ptr<LogEventApi> self = weak.lock();
+      if (!self) break;
+      if (counted(*self)) {
+        hold->answered = true;
+        go(*self);
+        co_return;
+      }
+    }
+    co_await engine::NextFrame{};
+  }
+  hold->answered = true;
+}
+
+}  // namespace
+
+void LogEventApi::sendWhenCounted() {
+  ApiManager* manager = ApiManager::Instance();
+  if (!manager) {  // no frames to wait on: the posts would fail at once anyway
+    file_->flush();
+    sendNext();
+    return;
+  }
+  // A routine of the HTTP helper, so that it goes with the helper: the pass
+  // is released then, as for a request that dies.
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  const std::uint64_t generation = chainGeneration_;
+  auto hold = std::make_shared<ChainHold>(weak, [generation](LogEventApi& api) { api.releaseChain(generation); });
+  manager->startRoutine(awaitBatchCounted(
+      weak, hold, [](LogEventApi& api) { return api.batchCounted(); },
+      [generation](LogEventApi& api) {
+        if (api.chainGeneration_ == generation && api.resendInFlight_) api.sendNext();
+      }));
 }
 
 void LogEventApi::sendNext() {
@@ -384,6 +432,11 @@ void LogEventApi::sendNext() {
       nextBatch();
       return;
     }
+    if (!batchCounted()) {
+      sending_ = false;
+      sendWhenCounted();
+      return;
+    }
     std::shared_ptr<ObjectLog> next = std::move(batch_.front());
     batch_.pop_front();
     LogEvent(next);
@@ -402,12 +455,11 @@ std::shared_ptr<ObjectLog> LogEventApi::saveLog(const std::string& url, const st
   record->url = url;
   record->jsonData = jsonData;
   record->tryCount = 0;
-  std::vector<const ObjectLog*> records;
-  records.reserve(listQueueLog.size() + 1);
-  for (const auto& r : listQueueLog)
-    if (!delivered_.count(r.get())) records.push_back(r.get());
-  records.push_back(record.get());
-  writeFile(records);
+  // One line at the end: records already delivered leave at the next rewrite.
+  if (file_) {
+    file_->appendLine(record->toString());
+    reportFileErrors();
+  }
   return record;
 }
 
@@ -424,24 +476,25 @@ void LogEventApi::saveListLog() {
   writeFile(records);
 }
 
+void LogEventApi::flushQueueFile() {
+  if (file_) file_->flush();
+  reportFileErrors();
+}
+
+void LogEventApi::reportFileErrors() {
+  if (!file_) return;
+  for (const std::string& error : file_->takeErrors()) SdkUtil::logE(error);
+}
+
 void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
-  if (dataDir_.empty()) return;  // made without a world: the queue lives in memory only
+  if (!file_) return;  // made without a world: the queue lives in memory only
   std::string text;
   for (const ObjectLog* r : records) {
     text += r->toString();
     text += '\n';
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir_, ec);
-  // Not durable: a sync cost the frame 10 to 20 ms. A killed process loses
-  // nothing without it (the system holds the written pages), and the rename
-  // keeps the file whole; a power cut may lose the last writes, as the
-  // settings store's commits may.
-  engine::AtomicWriteOptions options;
-  options.durable = false;
-  options.mode = 0600;
-  const engine::AtomicWriteResult result = engine::writeFileAtomically(filePath(), text, options);
-  if (!result) SdkUtil::logE("log.dat not written: " + result.message());
+  lastWriteTicket_ = file_->replace(std::move(text));
+  reportFileErrors();
 }
 
 void LogEventApi::readLog() {
@@ -464,6 +517,12 @@ void LogEventApi::readLog() {
     debugLine("readlog: add lis");
     listQueueLog.push_back(std::move(record));
   }
+  // A last line without its line break (torn by a crash, or written so):
+  // the next record appended must not join it.
+  in.clear();
+  in.seekg(-1, std::ios::end);
+  char last = '\n';
+  if (in && in.get(last) && last != '\n' && file_) file_->markTornEnd();
 }
 
 void LogEventApi::removeLogwhenLogOkOrOvertime(const std::shared_ptr<ObjectLog>& log) {
