@@ -308,6 +308,43 @@ TEST_F(LogEventTest, ADamagedQueueFileKeepsItsValidLines) {
   EXPECT_EQ(fileLines().size(), 3u) << "a rewrite leaves only the records";
 }
 
+// A new record is added at the end of the file: after a torn last line it
+// starts a line of its own, so that neither spoils the other.
+TEST_F(LogEventTest, ARecordAppendedAfterATornLastLineLoadsWithEveryWholeRecord) {
+  startApi();
+  setServer(0);
+  const std::string whole = line(kNow - 1000, 1, R"({"n":1})");
+  dir.write("log.dat", whole + "\n" + line(kNow, 0, R"({"n":2})").substr(0, 30));
+  api().LogAds(Myapi::AdsTypeLog::Reward, "after-torn");
+  settle();
+
+  LogEventApi::ResetInstance();  // the next start
+  ASSERT_EQ(api().listQueueLog.size(), 2u);
+  EXPECT_EQ(api().listQueueLog[0]->toString(), whole);
+  EXPECT_NE(api().listQueueLog[1]->jsonData.find("after-torn"), std::string::npos);
+}
+
+// A rewrite is written off the frame from the queue as it was; records added
+// while it is being written must not be dropped by it.
+TEST_F(LogEventTest, RecordsAddedWhileTheQueueIsRewrittenAllComeBack) {
+  constexpr int kQueued = 20000;  // twelve megabytes, so that the rewrite takes a while
+  std::string file;
+  const std::string padding(600, 'p');
+  for (int i = 0; i < kQueued; ++i) file += line(kNow + i, 0, "{\"n\":" + std::to_string(i) + ",\"p\":\"" + padding + "\"}") + "\n";
+  dir.write("log.dat", file);
+  startApi();
+  setServer(0);
+  ASSERT_EQ(api().listQueueLog.size(), size_t{kQueued});
+  api().saveListLog();
+  for (int i = 0; i < 3; ++i) api().LogAds(Myapi::AdsTypeLog::Reward, "added-" + std::to_string(i));
+  api().flushQueueFile();
+
+  LogEventApi::ResetInstance();  // the next start
+  ASSERT_EQ(api().listQueueLog.size(), size_t{kQueued + 3});
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(api().listQueueLog[kQueued + i]->jsonData.find("added-" + std::to_string(i)), std::string::npos);
+}
+
 TEST_F(LogEventTest, BodiesWithQuotesLineBreaksAndTheSeparatorSurviveARestart) {
   startApi();
   setServer(0);
