@@ -44,6 +44,8 @@ class LogEventTest : public sdk_test::SdkTestWorld {
 
   // Frames until no post is in flight and no resend chain runs, and the file holds it all.
   void settle() {
+    api().flushQueueFile();
+    frame();  // the posts that waited for the file start
     ASSERT_TRUE(pumpUntil([&] {
       return world.service<engine::HttpClient>().inFlight() == 0 && !api().resendInFlight();
     }));
@@ -213,6 +215,7 @@ TEST_F(LogEventTest, ANewEventIsOnDiskWhileItsFirstPostIsOut) {
   startApi();
   setServer(1, false, /*delayMs=*/300);
   api().LogAds(Myapi::AdsTypeLog::Reward, "in-flight");
+  ASSERT_TRUE(pumpUntil([&] { return inFlight() == 1; })) << "posted once it is written";
   ASSERT_EQ(fileLines().size(), 1u) << "on disk before the answer";
   ObjectLog onDisk;
   ASSERT_TRUE(onDisk.fromData(fileLines()[0]));
@@ -325,7 +328,7 @@ TEST_F(LogEventTest, ARecordAppendedAfterATornLastLineLoadsWithEveryWholeRecord)
 }
 
 // A rewrite is written off the frame from the queue as it was; records added
-// while it is being written must not be dropped by it.
+// while it waits or is being written must not be dropped by it.
 TEST_F(LogEventTest, RecordsAddedWhileTheQueueIsRewrittenAllComeBack) {
   constexpr int kQueued = 20000;  // twelve megabytes, so that the rewrite takes a while
   std::string file;
@@ -336,6 +339,7 @@ TEST_F(LogEventTest, RecordsAddedWhileTheQueueIsRewrittenAllComeBack) {
   setServer(0);
   ASSERT_EQ(api().listQueueLog.size(), size_t{kQueued});
   api().saveListLog();
+  api().saveListLog();  // asked for while the first is written: taken together with the records below
   for (int i = 0; i < 3; ++i) api().LogAds(Myapi::AdsTypeLog::Reward, "added-" + std::to_string(i));
   api().flushQueueFile();
 

@@ -249,31 +249,6 @@ void LogEventApi::post(const std::string& url, const std::string& jsonData,
   manager->postRequest(url, jsonData, std::move(done));
 }
 
-void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
-  const std::string url = getbaseParam(eventLog);
-  // On disk before it is sent: a crash during the post cannot lose it. No
-  // resend pass takes it while this first post is out.
-  std::shared_ptr<ObjectLog> record = saveLog(url, jsonData);
-  listQueueLog.push_back(record);
-  firstPostInFlight_.insert(record.get());
-  std::weak_ptr<LogEventApi> weak = weak_from_this();
-  post(url, jsonData, [weak, record](bool success, std::string text) {
-    std::shared_ptr<LogEventApi> self = weak.lock();
-    if (!self) return;
-    self->firstPostInFlight_.erase(record.get());
-    if (isDelivered(success, text)) {
-      debugLine("LogEvent new ok");
-      self->forget(record);
-      // A pass that is running writes the file itself; else the next pass
-      // does, or nothing is left to send and the removal is written now.
-      if (!self->resendInFlight_ && !self->hasResendable()) self->saveListLog();
-      self->pushMemLog();
-    } else {
-      debugLine("LogEvent new err");
-    }
-  });
-}
-
 namespace {
 
 // Held by a resend's callback: when the callback is dropped without having
@@ -295,12 +270,86 @@ class ChainHold {
   std::function<void(LogEventApi&)> release_;
 };
 
+// Runs `go` once the queue file holds `ticket`, checked once a frame by a
+// routine of the HTTP helper; when the helper goes first, the hold's release
+// runs instead, as for a request that dies.
+engine::Routine awaitWritten(std::weak_ptr<LogEventApi> weak, LogQueueFile::Ticket ticket,
+                             std::shared_ptr<ChainHold> hold, std::function<void(LogEventApi&)> go) {
+  while (true) {
+    {
+      std::shared_ptr<LogEventApi> self = weak.lock();
+      if (!self) break;
+      if (self->queueFileHolds(ticket)) {
+        hold->answered = true;
+        go(*self);
+        co_return;
+      }
+    }
+    co_await engine::NextFrame{};
+  }
+  hold->answered = true;
+}
+
 // A try count read from the file can be any integer; it stops at the top.
 void countTry(ObjectLog& record) {
   if (record.tryCount < std::numeric_limits<std::int32_t>::max()) record.tryCount += 1;
 }
 
 }  // namespace
+
+void LogEventApi::afterWrite(LogQueueFile::Ticket ticket, std::function<void(LogEventApi&)> go,
+                             std::function<void(LogEventApi&)> dropped) {
+  if (queueFileHolds(ticket)) {
+    go(*this);
+    return;
+  }
+  ApiManager* manager = ApiManager::Instance();
+  if (!manager) {  // no frames to wait on, and the post fails at once anyway
+    file_->flush();
+    go(*this);
+    return;
+  }
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  manager->startRoutine(awaitWritten(weak, ticket, std::make_shared<ChainHold>(weak, std::move(dropped)), std::move(go)));
+}
+
+bool LogEventApi::queueFileHolds(LogQueueFile::Ticket ticket) {
+  if (!file_) return true;
+  reportFileErrors();
+  return file_->written(ticket);
+}
+
+void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
+  const std::string url = getbaseParam(eventLog);
+  // Posted once the file holds it: a crash during the post cannot lose it.
+  // No resend pass takes it while this first post waits or is out.
+  std::shared_ptr<ObjectLog> record = saveLog(url, jsonData);
+  listQueueLog.push_back(record);
+  firstPostInFlight_.insert(record.get());
+  afterWrite(
+      lastWriteTicket_, [record](LogEventApi& api) { api.postFirst(record); },
+      // Not posted: the record waits in the queue for a resend pass.
+      [record](LogEventApi& api) { api.firstPostInFlight_.erase(record.get()); });
+}
+
+void LogEventApi::postFirst(const std::shared_ptr<ObjectLog>& record) {
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  post(record->url, record->jsonData, [weak, record](bool success, std::string text) {
+    std::shared_ptr<LogEventApi> self = weak.lock();
+    if (!self) return;
+    self->firstPostInFlight_.erase(record.get());
+    if (isDelivered(success, text)) {
+      debugLine("LogEvent new ok");
+      self->forget(record);
+      // A pass that is running writes the file itself; else the next pass
+      // does, or nothing is left to send and the removal is written now.
+      if (!self->resendInFlight_ && !self->hasResendable()) self->saveListLog();
+      self->pushMemLog();
+    } else {
+      debugLine("LogEvent new err");
+    }
+  });
+}
 
 void LogEventApi::LogEvent(const std::shared_ptr<ObjectLog>& oblog) {
   if (!oblog) return;
@@ -369,51 +418,6 @@ void LogEventApi::nextBatch() {
   sendNext();
 }
 
-bool LogEventApi::batchCounted() {
-  reportFileErrors();
-  return !file_ || file_->written(batchTicket_);
-}
-
-namespace {
-
-engine::Routine awaitBatchCounted(std::weak_ptr<LogEventApi> weak, std::shared_ptr<ChainHold> hold,
-                                  std::function<bool(LogEventApi&)> counted, std::function<void(LogEventApi&)> go) {
-  while (true) {
-    {
-      std::shared_ptr<LogEventApi> self = weak.lock();
-      if (!self) break;
-      if (counted(*self)) {
-        hold->answered = true;
-        go(*self);
-        co_return;
-      }
-    }
-    co_await engine::NextFrame{};
-  }
-  hold->answered = true;
-}
-
-}  // namespace
-
-void LogEventApi::sendWhenCounted() {
-  ApiManager* manager = ApiManager::Instance();
-  if (!manager) {  // no frames to wait on: the posts would fail at once anyway
-    file_->flush();
-    sendNext();
-    return;
-  }
-  // A routine of the HTTP helper, so that it goes with the helper: the pass
-  // is released then, as for a request that dies.
-  std::weak_ptr<LogEventApi> weak = weak_from_this();
-  const std::uint64_t generation = chainGeneration_;
-  auto hold = std::make_shared<ChainHold>(weak, [generation](LogEventApi& api) { api.releaseChain(generation); });
-  manager->startRoutine(awaitBatchCounted(
-      weak, hold, [](LogEventApi& api) { return api.batchCounted(); },
-      [generation](LogEventApi& api) {
-        if (api.chainGeneration_ == generation && api.resendInFlight_) api.sendNext();
-      }));
-}
-
 void LogEventApi::sendNext() {
   // An answer that comes back at once (no helper to send it) would recurse
   // once per record; the loop below takes over instead.
@@ -432,9 +436,15 @@ void LogEventApi::sendNext() {
       nextBatch();
       return;
     }
-    if (!batchCounted()) {
+    if (!queueFileHolds(batchTicket_)) {
       sending_ = false;
-      sendWhenCounted();
+      const std::uint64_t generation = chainGeneration_;
+      afterWrite(
+          batchTicket_,
+          [generation](LogEventApi& api) {
+            if (api.chainGeneration_ == generation && api.resendInFlight_) api.sendNext();
+          },
+          [generation](LogEventApi& api) { api.releaseChain(generation); });
       return;
     }
     std::shared_ptr<ObjectLog> next = std::move(batch_.front());
@@ -456,10 +466,7 @@ std::shared_ptr<ObjectLog> LogEventApi::saveLog(const std::string& url, const st
   record->jsonData = jsonData;
   record->tryCount = 0;
   // One line at the end: records already delivered leave at the next rewrite.
-  if (file_) {
-    file_->appendLine(record->toString());
-    reportFileErrors();
-  }
+  if (file_) lastWriteTicket_ = file_->appendLine(record->toString());
   return record;
 }
 

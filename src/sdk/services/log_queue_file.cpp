@@ -15,11 +15,16 @@ namespace Myapi {
 struct LogQueueFile::Shared {
   std::mutex mutex;
   std::condition_variable idle;
-  std::optional<std::string> pending;  // the latest text not yet begun
+  std::optional<std::string> replacement;  // the latest whole queue not yet begun
+  std::string appended;                    // lines to add after it (or to the file as it is)
   Ticket pendingTicket = 0;
   bool running = false;
+  bool endsWithLineBreak = true;
   std::atomic<Ticket> written{0};
   std::vector<std::string> errors;
+
+  // Writes what is pending; called with `lock` held, returns with it held.
+  void writePending(const std::filesystem::path& path, std::unique_lock<std::mutex>& lock);
 };
 
 namespace {
@@ -37,44 +42,71 @@ engine::AtomicWriteResult replaceFile(const std::filesystem::path& path, std::st
 
 }  // namespace
 
+void LogQueueFile::Shared::writePending(const std::filesystem::path& path, std::unique_lock<std::mutex>& lock) {
+  std::optional<std::string> text = std::move(replacement);
+  replacement.reset();
+  std::string lines = std::exchange(appended, {});
+  const Ticket ticket = pendingTicket;
+  bool whole = endsWithLineBreak;
+  lock.unlock();
+  std::vector<std::string> failures;
+  if (text) {
+    const engine::AtomicWriteResult result = replaceFile(path, *text);
+    if (result) whole = true;  // every text is whole lines
+    else failures.push_back(path.filename().string() + " not written: " + result.message());
+  }
+  if (!lines.empty()) {
+    if (!whole) lines.insert(lines.begin(), '\n');  // a torn last line is not joined
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const engine::AtomicWriteResult result = engine::appendToFile(path, lines, 0600);
+    whole = static_cast<bool>(result);
+    if (!result) failures.push_back(path.filename().string() + " not written: " + result.message());
+  }
+  lock.lock();
+  endsWithLineBreak = whole;
+  errors.insert(errors.end(), failures.begin(), failures.end());
+  written = ticket;
+}
+
 LogQueueFile::LogQueueFile(std::filesystem::path path) : path_(std::move(path)), shared_(std::make_shared<Shared>()) {}
 
 LogQueueFile::~LogQueueFile() { flush(); }
 
 LogQueueFile::Ticket LogQueueFile::replace(std::string text) {
-  const Ticket ticket = ++requested_;
-  endsWithLineBreak_ = true;  // every text is whole lines
   std::unique_lock lock(shared_->mutex);
-  shared_->pending = std::move(text);
+  shared_->replacement = std::move(text);
+  shared_->appended.clear();  // the new queue holds those lines
+  return start(lock);
+}
+
+LogQueueFile::Ticket LogQueueFile::appendLine(std::string_view line) {
+  std::unique_lock lock(shared_->mutex);
+  shared_->appended += line;
+  shared_->appended += '\n';
+  return start(lock);
+}
+
+void LogQueueFile::markTornEnd() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->endsWithLineBreak = false;
+}
+
+LogQueueFile::Ticket LogQueueFile::start(std::unique_lock<std::mutex>& lock) {
+  const Ticket ticket = ++requested_;
   shared_->pendingTicket = ticket;
   if (shared_->running) return ticket;  // the running writer takes it next
   shared_->running = true;
   try {
     std::thread([shared = shared_, path = path_] {
       std::unique_lock lock(shared->mutex);
-      while (shared->pending) {
-        const std::string text = std::move(*shared->pending);
-        const Ticket ticket = shared->pendingTicket;
-        shared->pending.reset();
-        lock.unlock();
-        const engine::AtomicWriteResult result = replaceFile(path, text);
-        lock.lock();
-        if (!result) shared->errors.push_back(path.filename().string() + " not written: " + result.message());
-        shared->written = ticket;
-      }
+      while (shared->replacement || !shared->appended.empty()) shared->writePending(path, lock);
       shared->running = false;
       shared->idle.notify_all();
     }).detach();
   } catch (const std::system_error&) {
-    // No thread to be had: written here, as before there was one.
+    shared_->writePending(path_, lock);  // no thread to be had: written here
     shared_->running = false;
-    const std::string now = std::move(*shared_->pending);
-    shared_->pending.reset();
-    lock.unlock();
-    const engine::AtomicWriteResult result = replaceFile(path_, now);
-    lock.lock();
-    if (!result) shared_->errors.push_back(path_.filename().string() + " not written: " + result.message());
-    shared_->written = ticket;
   }
   return ticket;
 }
@@ -84,23 +116,6 @@ bool LogQueueFile::written(Ticket ticket) const { return shared_->written.load()
 void LogQueueFile::flush() {
   std::unique_lock lock(shared_->mutex);
   shared_->idle.wait(lock, [&] { return !shared_->running; });
-}
-
-void LogQueueFile::appendLine(std::string_view line) {
-  flush();  // a replacement still to come was made from a queue without this line
-  std::string bytes;
-  bytes.reserve(line.size() + 2);
-  if (!endsWithLineBreak_) bytes += '\n';
-  bytes += line;
-  bytes += '\n';
-  std::error_code ec;
-  std::filesystem::create_directories(path_.parent_path(), ec);
-  const engine::AtomicWriteResult result = engine::appendToFile(path_, bytes, 0600);
-  endsWithLineBreak_ = static_cast<bool>(result);
-  if (!result) {
-    std::lock_guard lock(shared_->mutex);
-    shared_->errors.push_back(path_.filename().string() + " not written: " + result.message());
-  }
 }
 
 std::vector<std::string> LogQueueFile::takeErrors() {

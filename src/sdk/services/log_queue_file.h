@@ -1,20 +1,23 @@
 #pragma once
 // The event log uploader's queue file, written off the frame.
 //
-// A whole new queue (replace) is written by a thread of its own, through a
-// temporary file renamed over the queue, so that the frame never waits for
-// the disk; a text asked for while an older one is not yet begun takes its
-// place (the latest queue wins). A new record (appendLine) is one O_APPEND
-// write on the caller's thread, made after every replacement asked for
-// before it is in the file, so that no replacement written from an older
-// queue can drop it. Neither is synced to the disk: a killed process loses
-// nothing once a write is made, a power cut may lose the last writes.
+// Every write is made by a thread of its own, in the order asked for, so
+// that the frame never waits for the disk: a whole new queue (replace)
+// through a temporary file renamed over the file, a new record (appendLine)
+// in one O_APPEND write at its end. A whole queue asked for while older
+// writes are not yet begun takes their place (it holds their lines). Each
+// write has a ticket; written() tells when the file holds it, so that a
+// post waits for the write it depends on. Nothing is synced to the disk: a
+// killed process loses nothing once a write is made, a power cut may lose
+// the last writes. A crash leaves the old queue or the new one, with at most
+// a torn last line, which the next appended line does not join.
 //
 // The writer thread lives only while it has work and is detached: a child
 // forked while it is idle has nothing of it to wait for or join.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,16 +34,16 @@ class LogQueueFile {
   LogQueueFile(const LogQueueFile&) = delete;
   LogQueueFile& operator=(const LogQueueFile&) = delete;
 
-  // Asks for the file to become `text` (whole lines); returns its ticket.
+  // Asks for the file to become `text` (whole lines).
   Ticket replace(std::string text);
-  // Whether the file holds the text of `ticket` or a later one (or the
-  // attempt to write it has failed, which takeErrors() tells).
+  // Asks for one line to be added at the end; first a line break when the
+  // file's last line may be torn (told at load, or left by a failed append).
+  Ticket appendLine(std::string_view line);
+  // Whether the file holds the write of `ticket` and those before it (or
+  // the attempt has failed, which takeErrors() tells).
   bool written(Ticket ticket) const;
-  // Adds one line at the end; first a line break when the file's last line
-  // may be torn (told at load, or left by a failed append).
-  void appendLine(std::string_view line);
   // Tells that the file as loaded ends without a line break.
-  void markTornEnd() { endsWithLineBreak_ = false; }
+  void markTornEnd();
   // Waits until every replacement asked for is done.
   void flush();
   // The failures since the last call, for the caller to report on its own thread.
@@ -50,10 +53,11 @@ class LogQueueFile {
 
  private:
   struct Shared;
+  Ticket start(std::unique_lock<std::mutex>& lock);
+
   std::filesystem::path path_;
   std::shared_ptr<Shared> shared_;
   Ticket requested_ = 0;
-  bool endsWithLineBreak_ = true;
 };
 
 }  // namespace Myapi
