@@ -8,11 +8,14 @@
 #include <thread>
 #include <utility>
 
+#include <unistd.h>
+
 #include "engine/store/atomic_file.h"
 
 namespace Myapi {
 
 struct LogQueueFile::Shared {
+  const pid_t process = getpid();  // the process whose thread writes for it
   std::mutex mutex;
   std::condition_variable idle;
   std::optional<std::string> replacement;  // the latest whole queue not yet begun
@@ -73,22 +76,34 @@ LogQueueFile::LogQueueFile(std::filesystem::path path) : path_(std::move(path)),
 
 LogQueueFile::~LogQueueFile() { flush(); }
 
+LogQueueFile::Shared& LogQueueFile::own() {
+  if (shared_->process != getpid()) {
+    // Inherited through fork. The parent's writer thread, if it ran, is not
+    // in this process and keeps its own reference, so the old state is never
+    // freed or locked here; whether the file ends whole is not known.
+    shared_ = std::make_shared<Shared>();
+    shared_->endsWithLineBreak = false;
+    shared_->written = requested_;
+  }
+  return *shared_;
+}
+
 LogQueueFile::Ticket LogQueueFile::replace(std::string text) {
-  std::unique_lock lock(shared_->mutex);
+  std::unique_lock lock(own().mutex);
   shared_->replacement = std::move(text);
   shared_->appended.clear();  // the new queue holds those lines
   return start(lock);
 }
 
 LogQueueFile::Ticket LogQueueFile::appendLine(std::string_view line) {
-  std::unique_lock lock(shared_->mutex);
+  std::unique_lock lock(own().mutex);
   shared_->appended += line;
   shared_->appended += '\n';
   return start(lock);
 }
 
 void LogQueueFile::markTornEnd() {
-  std::lock_guard lock(shared_->mutex);
+  std::lock_guard lock(own().mutex);
   shared_->endsWithLineBreak = false;
 }
 
@@ -111,15 +126,15 @@ LogQueueFile::Ticket LogQueueFile::start(std::unique_lock<std::mutex>& lock) {
   return ticket;
 }
 
-bool LogQueueFile::written(Ticket ticket) const { return shared_->written.load() >= ticket; }
+bool LogQueueFile::written(Ticket ticket) { return own().written.load() >= ticket; }
 
 void LogQueueFile::flush() {
-  std::unique_lock lock(shared_->mutex);
+  std::unique_lock lock(own().mutex);
   shared_->idle.wait(lock, [&] { return !shared_->running; });
 }
 
 std::vector<std::string> LogQueueFile::takeErrors() {
-  std::lock_guard lock(shared_->mutex);
+  std::lock_guard lock(own().mutex);
   return std::exchange(shared_->errors, {});
 }
 

@@ -12,8 +12,12 @@
 // the last writes. A crash leaves the old queue or the new one, with at most
 // a torn last line, which the next appended line does not join.
 //
-// The writer thread lives only while it has work and is detached: a child
-// forked while it is idle has nothing of it to wait for or join.
+// The writer thread lives only while it has work and is detached. A child
+// forked while it writes (the attempt pool forks its workers from a process
+// that may have played a level) has no such thread: on its first call the
+// child drops the state it inherited, whose lock that thread may hold, and
+// starts afresh with the parent's writes counted as done (they are the
+// parent's to finish).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -41,7 +45,7 @@ class LogQueueFile {
   Ticket appendLine(std::string_view line);
   // Whether the file holds the write of `ticket` and those before it (or
   // the attempt has failed, which takeErrors() tells).
-  bool written(Ticket ticket) const;
+  bool written(Ticket ticket);
   // Tells that the file as loaded ends without a line break.
   void markTornEnd();
   // Waits until every replacement asked for is done.
@@ -54,6 +58,8 @@ class LogQueueFile {
  private:
   struct Shared;
   Ticket start(std::unique_lock<std::mutex>& lock);
+  // In a forked child, the state inherited from the parent left behind.
+  Shared& own();
 
   std::filesystem::path path_;
   std::shared_ptr<Shared> shared_;
