@@ -61,15 +61,18 @@ sanitize: deps
 	@cd $(SAN_BUILD) && $(SAN_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(SAN_NO_LEAK_CHECK)'
 
 # The threaded tests under ThreadSanitizer: the dispatcher, the plugin's
-# answers from its own threads, HTTP and the log server.
+# answers from its own threads, HTTP, the log server and the event queue's
+# writer. Left out: tests whose forked child starts threads of its own
+# (ThreadSanitizer cannot follow a multi-threaded fork; `make test` runs them).
 TSAN_BUILD ?= build-tsan
 TSAN_TESTS ?= ^(RoutineTest\.Dispatcher|EventTest\.Concurrent|BridgeTest\.|GameHelperTest\.(CountryFromThePluginThread|AnAnswerForAHelperThatIsGone)|HttpClientTest\.|LogServerTest\.|LogServerBinaryTest\.|ApiManagerTest\.|LogEventTest\.|SdkImageLoaderTest\.|Moods/ServerFault\.)
+TSAN_SKIP ?= ^LogEventTest\.AProcessKilledWhileDrainingTheQueueLosesNoRecord$$
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
 	  -DDRAWGUARD_SANITIZE=thread
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target drawguard-tests
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan.supp \
-	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
 
 # Every fuzz target under libFuzzer (clang) for FUZZ_SECONDS each, all at once.
 FUZZ_BUILD ?= build-fuzz

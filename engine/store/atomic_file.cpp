@@ -61,4 +61,14 @@ AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::st
   return {};
 }
 
+AtomicWriteResult appendToFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
+  if (fd < 0) return {AtomicWriteResult::Step::Write, errno};
+  const bool written = writeAll(fd, bytes);
+  const int writeErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) return {AtomicWriteResult::Step::Write, written ? errno : writeErrno};
+  return {};
+}
+
 }  // namespace engine

@@ -35,4 +35,10 @@ struct AtomicWriteResult {
 AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                       const AtomicWriteOptions& options = {});
 
+// Adds `bytes` at the end of `path` (made with `mode` when missing) in one
+// O_APPEND write, not synced: for files whose readers skip a torn last line,
+// so that a crash during it costs at most that line. Not a replacement:
+// a reader may see the bytes arrive.
+AtomicWriteResult appendToFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0666);
+
 }  // namespace engine

@@ -48,13 +48,14 @@ TEST_P(ServerFault, FramesGoOnTheEventWaitsOnDiskAndDrainsWhenTheServerIsWell) {
   http.setTimeouts({.connectSeconds = 1, .totalSeconds = 1});
   const auto queueFile = dir.path() / "log.dat";
 
-  // The login goes out 3 s into the game.
-  ASSERT_TRUE(stepUntil(run, [&] { return http.inFlight() > 0 || !faults::fileLines(queueFile).empty(); }));
+  // The login is queued 3 s into the game, and posted once it is on disk.
+  auto& uploader = Myapi::LogEventApi::Instance();
+  ASSERT_TRUE(stepUntil(run, [&] { return uploader.firstPostPending(); }));
   const double postedAt = run.world.clock().time;
   int framesWhileOut = 0;
   ASSERT_TRUE(stepUntil(run, [&] {
     if (http.inFlight() > 0) ++framesWhileOut;
-    return http.inFlight() == 0 && !faults::fileLines(queueFile).empty();
+    return !uploader.firstPostPending() && http.inFlight() == 0 && !faults::fileLines(queueFile).empty();
   }));
   if (GetParam() == Mode::Slow) {
     EXPECT_GT(framesWhileOut, 30) << "frames ran while the answer was awaited";

@@ -42,12 +42,16 @@ class LogEventTest : public sdk_test::SdkTestWorld {
   LogEventApi& api() { return LogEventApi::Instance(); }
   void setServer(int status, bool fail500 = false, int delayMs = 0) { server->setSwitches({status, fail500, delayMs}); }
 
-  // Frames until no post is in flight and no resend chain runs.
+  // Frames until no post is in flight and no resend chain runs, and the file holds it all.
   void settle() {
+    api().flushQueueFile();
+    frame();  // the posts that waited for the file start
     ASSERT_TRUE(pumpUntil([&] {
       return world.service<engine::HttpClient>().inFlight() == 0 && !api().resendInFlight();
     }));
+    api().flushQueueFile();
   }
+  size_t inFlight() { return world.service<engine::HttpClient>().inFlight(); }
   std::vector<std::string> fileLines() {
     std::ifstream in(dir.path() / "log.dat");
     std::vector<std::string> lines;
@@ -211,6 +215,7 @@ TEST_F(LogEventTest, ANewEventIsOnDiskWhileItsFirstPostIsOut) {
   startApi();
   setServer(1, false, /*delayMs=*/300);
   api().LogAds(Myapi::AdsTypeLog::Reward, "in-flight");
+  ASSERT_TRUE(pumpUntil([&] { return inFlight() == 1; })) << "posted once it is written";
   ASSERT_EQ(fileLines().size(), 1u) << "on disk before the answer";
   ObjectLog onDisk;
   ASSERT_TRUE(onDisk.fromData(fileLines()[0]));
@@ -239,9 +244,12 @@ TEST_F(LogEventTest, OneResendChainAtATimeAndADeadRequestReleasesIt) {
   dir.write("log.dat", line(kNow - 1000, 0, R"({"n":1})") + "\n" + line(kNow, 0, R"({"n":2})") + "\n");
   setServer(1, false, /*delayMs=*/150);
   api().pushMemLog();
-  api().pushMemLog();  // while the first resend is in flight
+  api().pushMemLog();  // while the first batch's counts are written
   EXPECT_EQ(api().listQueueLog[0]->tryCount, 1);
-  EXPECT_EQ(world.service<engine::HttpClient>().inFlight(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return inFlight() == 1; })) << "the batch is sent once it is counted";
+  api().pushMemLog();  // while the first resend is in flight
+  frame();
+  EXPECT_EQ(inFlight(), 1u);
   settle();
   EXPECT_EQ(storedBodies(), (std::vector<std::string>{R"({"n":1})", R"({"n":2})"})) << "each sent once, in order";
 
@@ -299,7 +307,46 @@ TEST_F(LogEventTest, ADamagedQueueFileKeepsItsValidLines) {
   EXPECT_EQ(kept[1], good2);
   EXPECT_EQ(api().listQueueLog[2]->jsonData, std::string("b\0zero", 6));
   api().saveListLog();
+  api().flushQueueFile();
   EXPECT_EQ(fileLines().size(), 3u) << "a rewrite leaves only the records";
+}
+
+// A new record is added at the end of the file: after a torn last line it
+// starts a line of its own, so that neither spoils the other.
+TEST_F(LogEventTest, ARecordAppendedAfterATornLastLineLoadsWithEveryWholeRecord) {
+  startApi();
+  setServer(0);
+  const std::string whole = line(kNow - 1000, 1, R"({"n":1})");
+  dir.write("log.dat", whole + "\n" + line(kNow, 0, R"({"n":2})").substr(0, 30));
+  api().LogAds(Myapi::AdsTypeLog::Reward, "after-torn");
+  settle();
+
+  LogEventApi::ResetInstance();  // the next start
+  ASSERT_EQ(api().listQueueLog.size(), 2u);
+  EXPECT_EQ(api().listQueueLog[0]->toString(), whole);
+  EXPECT_NE(api().listQueueLog[1]->jsonData.find("after-torn"), std::string::npos);
+}
+
+// A rewrite is written off the frame from the queue as it was; records added
+// while it waits or is being written must not be dropped by it.
+TEST_F(LogEventTest, RecordsAddedWhileTheQueueIsRewrittenAllComeBack) {
+  constexpr int kQueued = 20000;  // twelve megabytes, so that the rewrite takes a while
+  std::string file;
+  const std::string padding(600, 'p');
+  for (int i = 0; i < kQueued; ++i) file += line(kNow + i, 0, "{\"n\":" + std::to_string(i) + ",\"p\":\"" + padding + "\"}") + "\n";
+  dir.write("log.dat", file);
+  startApi();
+  setServer(0);
+  ASSERT_EQ(api().listQueueLog.size(), size_t{kQueued});
+  api().saveListLog();
+  api().saveListLog();  // asked for while the first is written: taken together with the records below
+  for (int i = 0; i < 3; ++i) api().LogAds(Myapi::AdsTypeLog::Reward, "added-" + std::to_string(i));
+  api().flushQueueFile();
+
+  LogEventApi::ResetInstance();  // the next start
+  ASSERT_EQ(api().listQueueLog.size(), size_t{kQueued + 3});
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(api().listQueueLog[kQueued + i]->jsonData.find("added-" + std::to_string(i)), std::string::npos);
 }
 
 TEST_F(LogEventTest, BodiesWithQuotesLineBreaksAndTheSeparatorSurviveARestart) {

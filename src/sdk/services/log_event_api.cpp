@@ -10,7 +10,7 @@
 
 #include "engine/net/url_encode.h"
 #include "engine/scene/world.h"
-#include "engine/store/atomic_file.h"
+#include "engine/time/routine.h"
 #include "sdk/base/app_config.h"
 #include "sdk/base/device_identity.h"
 #include "sdk/base/game_res.h"
@@ -135,7 +135,9 @@ bool ObjectLog::fromData(std::string_view sdata) {
 
 // ---------------------------------------------------------------- the uploader
 
-LogEventApi::LogEventApi(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+LogEventApi::LogEventApi(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
+  if (!dataDir_.empty()) file_ = std::make_unique<LogQueueFile>(filePath());
+}
 
 LogEventApi& LogEventApi::Instance() {
   std::shared_ptr<LogEventApi>& instance = held();
@@ -247,31 +249,6 @@ void LogEventApi::post(const std::string& url, const std::string& jsonData,
   manager->postRequest(url, jsonData, std::move(done));
 }
 
-void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
-  const std::string url = getbaseParam(eventLog);
-  // On disk before it is sent: a crash during the post cannot lose it. No
-  // resend pass takes it while this first post is out.
-  std::shared_ptr<ObjectLog> record = saveLog(url, jsonData);
-  listQueueLog.push_back(record);
-  firstPostInFlight_.insert(record.get());
-  std::weak_ptr<LogEventApi> weak = weak_from_this();
-  post(url, jsonData, [weak, record](bool success, std::string text) {
-    std::shared_ptr<LogEventApi> self = weak.lock();
-    if (!self) return;
-    self->firstPostInFlight_.erase(record.get());
-    if (isDelivered(success, text)) {
-      debugLine("LogEvent new ok");
-      self->forget(record);
-      // A pass that is running writes the file itself; else the next pass
-      // does, or nothing is left to send and the removal is written now.
-      if (!self->resendInFlight_ && !self->hasResendable()) self->saveListLog();
-      self->pushMemLog();
-    } else {
-      debugLine("LogEvent new err");
-    }
-  });
-}
-
 namespace {
 
 // Held by a resend's callback: when the callback is dropped without having
@@ -293,12 +270,86 @@ class ChainHold {
   std::function<void(LogEventApi&)> release_;
 };
 
+// Runs `go` once the queue file holds `ticket`, checked once a frame by a
+// routine of the HTTP helper; when the helper goes first, the hold's release
+// runs instead, as for a request that dies.
+engine::Routine awaitWritten(std::weak_ptr<LogEventApi> weak, LogQueueFile::Ticket ticket,
+                             std::shared_ptr<ChainHold> hold, std::function<void(LogEventApi&)> go) {
+  while (true) {
+    {
+      std::shared_ptr<LogEventApi> self = weak.lock();
+      if (!self) break;
+      if (self->queueFileHolds(ticket)) {
+        hold->answered = true;
+        go(*self);
+        co_return;
+      }
+    }
+    co_await engine::NextFrame{};
+  }
+  hold->answered = true;
+}
+
 // A try count read from the file can be any integer; it stops at the top.
 void countTry(ObjectLog& record) {
   if (record.tryCount < std::numeric_limits<std::int32_t>::max()) record.tryCount += 1;
 }
 
 }  // namespace
+
+void LogEventApi::afterWrite(LogQueueFile::Ticket ticket, std::function<void(LogEventApi&)> go,
+                             std::function<void(LogEventApi&)> dropped) {
+  if (queueFileHolds(ticket)) {
+    go(*this);
+    return;
+  }
+  ApiManager* manager = ApiManager::Instance();
+  if (!manager) {  // no frames to wait on, and the post fails at once anyway
+    file_->flush();
+    go(*this);
+    return;
+  }
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  manager->startRoutine(awaitWritten(weak, ticket, std::make_shared<ChainHold>(weak, std::move(dropped)), std::move(go)));
+}
+
+bool LogEventApi::queueFileHolds(LogQueueFile::Ticket ticket) {
+  if (!file_) return true;
+  reportFileErrors();
+  return file_->written(ticket);
+}
+
+void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
+  const std::string url = getbaseParam(eventLog);
+  // Posted once the file holds it: a crash during the post cannot lose it.
+  // No resend pass takes it while this first post waits or is out.
+  std::shared_ptr<ObjectLog> record = saveLog(url, jsonData);
+  listQueueLog.push_back(record);
+  firstPostInFlight_.insert(record.get());
+  afterWrite(
+      lastWriteTicket_, [record](LogEventApi& api) { api.postFirst(record); },
+      // Not posted: the record waits in the queue for a resend pass.
+      [record](LogEventApi& api) { api.firstPostInFlight_.erase(record.get()); });
+}
+
+void LogEventApi::postFirst(const std::shared_ptr<ObjectLog>& record) {
+  std::weak_ptr<LogEventApi> weak = weak_from_this();
+  post(record->url, record->jsonData, [weak, record](bool success, std::string text) {
+    std::shared_ptr<LogEventApi> self = weak.lock();
+    if (!self) return;
+    self->firstPostInFlight_.erase(record.get());
+    if (isDelivered(success, text)) {
+      debugLine("LogEvent new ok");
+      self->forget(record);
+      // A pass that is running writes the file itself; else the next pass
+      // does, or nothing is left to send and the removal is written now.
+      if (!self->resendInFlight_ && !self->hasResendable()) self->saveListLog();
+      self->pushMemLog();
+    } else {
+      debugLine("LogEvent new err");
+    }
+  });
+}
 
 void LogEventApi::LogEvent(const std::shared_ptr<ObjectLog>& oblog) {
   if (!oblog) return;
@@ -363,6 +414,7 @@ void LogEventApi::nextBatch() {
     passLeft_.pop_front();
   }
   saveListLog();
+  batchTicket_ = lastWriteTicket_;
   sendNext();
 }
 
@@ -384,6 +436,17 @@ void LogEventApi::sendNext() {
       nextBatch();
       return;
     }
+    if (!queueFileHolds(batchTicket_)) {
+      sending_ = false;
+      const std::uint64_t generation = chainGeneration_;
+      afterWrite(
+          batchTicket_,
+          [generation](LogEventApi& api) {
+            if (api.chainGeneration_ == generation && api.resendInFlight_) api.sendNext();
+          },
+          [generation](LogEventApi& api) { api.releaseChain(generation); });
+      return;
+    }
     std::shared_ptr<ObjectLog> next = std::move(batch_.front());
     batch_.pop_front();
     LogEvent(next);
@@ -402,12 +465,8 @@ std::shared_ptr<ObjectLog> LogEventApi::saveLog(const std::string& url, const st
   record->url = url;
   record->jsonData = jsonData;
   record->tryCount = 0;
-  std::vector<const ObjectLog*> records;
-  records.reserve(listQueueLog.size() + 1);
-  for (const auto& r : listQueueLog)
-    if (!delivered_.count(r.get())) records.push_back(r.get());
-  records.push_back(record.get());
-  writeFile(records);
+  // One line at the end: records already delivered leave at the next rewrite.
+  if (file_) lastWriteTicket_ = file_->appendLine(record->toString());
   return record;
 }
 
@@ -424,24 +483,25 @@ void LogEventApi::saveListLog() {
   writeFile(records);
 }
 
+void LogEventApi::flushQueueFile() {
+  if (file_) file_->flush();
+  reportFileErrors();
+}
+
+void LogEventApi::reportFileErrors() {
+  if (!file_) return;
+  for (const std::string& error : file_->takeErrors()) SdkUtil::logE(error);
+}
+
 void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
-  if (dataDir_.empty()) return;  // made without a world: the queue lives in memory only
+  if (!file_) return;  // made without a world: the queue lives in memory only
   std::string text;
   for (const ObjectLog* r : records) {
     text += r->toString();
     text += '\n';
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir_, ec);
-  // Not durable: a sync cost the frame 10 to 20 ms. A killed process loses
-  // nothing without it (the system holds the written pages), and the rename
-  // keeps the file whole; a power cut may lose the last writes, as the
-  // settings store's commits may.
-  engine::AtomicWriteOptions options;
-  options.durable = false;
-  options.mode = 0600;
-  const engine::AtomicWriteResult result = engine::writeFileAtomically(filePath(), text, options);
-  if (!result) SdkUtil::logE("log.dat not written: " + result.message());
+  lastWriteTicket_ = file_->replace(std::move(text));
+  reportFileErrors();
 }
 
 void LogEventApi::readLog() {
@@ -464,6 +524,12 @@ void LogEventApi::readLog() {
     debugLine("readlog: add lis");
     listQueueLog.push_back(std::move(record));
   }
+  // A last line without its line break (torn by a crash, or written so):
+  // the next record appended must not join it.
+  in.clear();
+  in.seekg(-1, std::ios::end);
+  char last = '\n';
+  if (in && in.get(last) && last != '\n' && file_) file_->markTornEnd();
 }
 
 void LogEventApi::removeLogwhenLogOkOrOvertime(const std::shared_ptr<ObjectLog>& log) {

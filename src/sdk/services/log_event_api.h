@@ -24,12 +24,19 @@
 // Records with four or more attempts that are older than 72 hours are
 // dropped when the queue is loaded.
 //
-// The file is always replaced whole, through a temporary file renamed over
-// it, so that a crash at any moment leaves either the old queue or the new
-// one, never a torn file. It is not synced to the disk on the frame (that
-// cost 10 to 20 ms a write): a killed process loses nothing, a power cut may
-// lose the last writes, as with the settings store. Lines that do not read as a record
-// are skipped (and disappear at the next rewrite).
+// The file is written by a thread of its own (sdk/services/log_queue_file.h),
+// so that the frame never waits for the disk: a new record is added at its
+// end in one write; every other change (attempt counts, delivered records
+// leaving) replaces it whole, through a temporary file renamed over it. A
+// post that needs a write (a new record's first post, a batch's resends)
+// starts once the file holds it, from a later frame when the write is not
+// done at once. A crash at any moment leaves a readable queue: the old one
+// or the new one, with at most a torn last line. The file is not synced to
+// the disk (that cost 10 to 20 ms a write): a killed process loses nothing
+// that was posted, a power cut may lose the last writes, as with the
+// settings store. Lines that do not read as a record are skipped (and
+// disappear at the next rewrite). flushQueueFile() waits for the writer;
+// dropping the uploader (at exit too) does so.
 //
 // Query values are percent-encoded and bodies are real JSON with every string
 // escaped; a ";" inside a string is written as \u003b, so that no body can
@@ -55,6 +62,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "sdk/services/log_queue_file.h"
 
 namespace Myapi {
 
@@ -113,10 +122,12 @@ class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
   void pushMemLog();
 
   std::string getbaseParam(MyEventLog eventlog) const;
-  // A record stamped now, written to the file after the queue; the caller queues it.
+  // A record stamped now, asked to be added to the file; the caller queues it.
   std::shared_ptr<ObjectLog> saveLog(const std::string& url, const std::string& jsonData);
-  // Rewrites the file from listQueueLog (dropping the delivered records).
+  // Rewrites the file from listQueueLog (dropping the delivered records), on the writer thread.
   void saveListLog();
+  // Waits until the file holds every change made so far.
+  void flushQueueFile();
   // Loads the queue from the file (dropping records past their time).
   void readLog();
   void removeLogwhenLogOkOrOvertime(const std::shared_ptr<ObjectLog>& log);
@@ -127,11 +138,21 @@ class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
   std::filesystem::path filePath() const { return dataDir_.string() + kFileName; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   bool resendInFlight() const { return resendInFlight_; }
+  // Whether a new event's first post waits for the file or is out.
+  bool firstPostPending() const { return !firstPostInFlight_.empty(); }
+  // Whether the queue file holds the write of `ticket` (always, without a file).
+  bool queueFileHolds(LogQueueFile::Ticket ticket);
 
  private:
   explicit LogEventApi(std::filesystem::path dataDir);
   void post(const std::string& url, const std::string& jsonData, std::function<void(bool, std::string)> done);
   void writeFile(const std::vector<const ObjectLog*>& records);
+  // Runs `go` now when the file holds the write of `ticket`, else from a
+  // later frame once it does; `dropped` if the frames stop first.
+  void afterWrite(LogQueueFile::Ticket ticket, std::function<void(LogEventApi&)> go,
+                  std::function<void(LogEventApi&)> dropped);
+  void postFirst(const std::shared_ptr<ObjectLog>& record);
+  void reportFileErrors();
   // Ends the resend pass of this generation (a later pass is left alone).
   void releaseChain(std::uint64_t generation);
   bool hasResendable() const;
@@ -144,6 +165,9 @@ class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
   static constexpr size_t kBatchesPerPass = 8;
 
   std::filesystem::path dataDir_;
+  std::unique_ptr<LogQueueFile> file_;  // none without a data folder
+  LogQueueFile::Ticket lastWriteTicket_ = 0;
+  LogQueueFile::Ticket batchTicket_ = 0;  // the rewrite that counts the batch being sent
   bool resendInFlight_ = false;
   std::uint64_t chainGeneration_ = 0;
   std::deque<std::shared_ptr<ObjectLog>> passLeft_;  // not yet in a batch

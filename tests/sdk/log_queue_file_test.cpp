@@ -1,0 +1,58 @@
+// The queue file's writer in a process forked while it writes, as the
+// attempt pool forks its workers.
+#include "sdk/services/log_queue_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LogQueueFileTest, AChildForkedWhileTheParentWritesWritesItsOwnQueueWithoutWaitingForThatWrite) {
+  const fs::path dir = fs::temp_directory_path() / ("queue-fork-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path parentFile = dir / "parent.dat", childFile = dir / "child.dat";
+  {
+    Myapi::LogQueueFile parent(parentFile);
+    // Big enough that the writer is still at it when the fork comes.
+    const Myapi::LogQueueFile::Ticket big = parent.replace(std::string(32 << 20, 'x') + "\n");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(20);  // a child waiting on the parent's thread dies here instead of hanging
+      Myapi::LogQueueFile& inherited = parent;
+      if (!inherited.written(big)) _exit(3);  // the parent's write is the parent's to finish
+      inherited.flush();
+      Myapi::LogQueueFile child(childFile);
+      child.appendLine("1;s;0;s;u;s;{}");
+      child.flush();
+      _exit(readAll(childFile) == "1;s;0;s;u;s;{}\n" ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    parent.flush();
+    EXPECT_EQ(fs::file_size(parentFile), (32u << 20) + 1);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
