@@ -49,10 +49,11 @@ SAN_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0:strict_str
 # Tests with a GL context: the driver unloads itself before the leak check
 # runs, so its lifetime allocations cannot be told apart; they run without it.
 SAN_NO_LEAK_CHECK = ^(WindowTest|ScreenshotTest)\.
-# Forks a child while a server thread of the same process allocates; the
-# sanitizer's allocator is not fork-safe, so the child can hang on its lock.
-# KillFault covers the same case with a process of its own.
-SAN_SKIP = ^LogEventTest\.AProcessKilledWhileDrainingTheQueueLosesNoRecord$$
+# Fork a child while another thread of the same process allocates (a server
+# thread; the event queue's writer); the sanitizer's allocator is not
+# fork-safe, so the child can hang on its lock. KillFault covers the first
+# case with a process of its own; `make test` runs both.
+SAN_SKIP = ^(LogEventTest\.AProcessKilledWhileDrainingTheQueueLosesNoRecord|LogQueueFileTest\.AChildForkedWhileTheParentWrites.*)$$
 sanitize: deps
 	@test -f $(SAN_BUILD)/build.ninja || cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
 	  -DDRAWGUARD_SANITIZE=address,undefined -DDRAWGUARD_FUZZ=ON

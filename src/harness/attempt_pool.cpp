@@ -13,6 +13,7 @@
 
 #include "engine/assets/asset_db.h"
 #include "engine/assets/fields.h"
+#include "harness/run_state.h"
 
 namespace fs = std::filesystem;
 
@@ -181,6 +182,7 @@ bool AttemptPool::startWorker() {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
   std::fflush(nullptr);  // nothing buffered is written twice
+  settleBeforeFork();
   const pid_t pid = fork_ ? fork_() : fork();
   if (pid < 0) {
     close(fds[0]);

@@ -23,3 +23,5 @@ void resetRunState() {
   MyAdsHelperBridge::isFirst = true;
   Myapi::LogEventApi::ResetInstance();
 }
+
+void settleBeforeFork() { Myapi::LogEventApi::ResetInstance(); }
