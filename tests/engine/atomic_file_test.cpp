@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,12 +19,7 @@ using engine::AtomicWriteOptions;
 using engine::AtomicWriteResult;
 using engine::writeFileAtomically;
 
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string contents(const fs::path& file) { return testing_support::TempDir::readFile(file); }
 
 TEST(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
   testing_support::TempDir dir;

@@ -6,27 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(LogQueueFileTest, AChildForkedWhileTheParentWritesWritesItsOwnQueueWithoutWaitingForThatWrite) {
-  const fs::path dir = fs::temp_directory_path() / ("queue-fork-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path parentFile = dir / "parent.dat", childFile = dir / "child.dat";
+  testing_support::TempDir dir;
+  const fs::path parentFile = dir.path() / "parent.dat", childFile = dir.path() / "child.dat";
   {
     Myapi::LogQueueFile parent(parentFile);
     // Big enough that the writer is still at it when the fork comes.
@@ -41,7 +32,7 @@ TEST(LogQueueFileTest, AChildForkedWhileTheParentWritesWritesItsOwnQueueWithoutW
       Myapi::LogQueueFile child(childFile);
       child.appendLine("1;s;0;s;u;s;{}");
       child.flush();
-      _exit(readAll(childFile) == "1;s;0;s;u;s;{}\n" ? 0 : 4);
+      _exit(dir.read("child.dat") == "1;s;0;s;u;s;{}\n" ? 0 : 4);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -52,7 +43,6 @@ TEST(LogQueueFileTest, AChildForkedWhileTheParentWritesWritesItsOwnQueueWithoutW
     parent.flush();
     EXPECT_EQ(fs::file_size(parentFile), (32u << 20) + 1);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

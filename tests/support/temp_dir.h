@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
@@ -29,6 +30,15 @@ class TempDir {
     auto p = path_ / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
+  }
+
+  // The whole of a file relative to the folder; empty when it cannot be read.
+  std::string read(const std::string& relative) const { return readFile(path_ / relative); }
+  static std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
 
  private:
