@@ -190,8 +190,15 @@ const std::vector<Component*>& World::typeIndex(size_t typeSlot, TypeTest test) 
   if (typeSlot < indexOfType_.size() && indexOfType_[typeSlot] >= 0)
     return indexes_[static_cast<size_t>(indexOfType_[typeSlot])].members;
   TypeIndex index{test, {}};
-  for (Component* c : components_)
-    if (c && test(c)) index.members.push_back(c);
+  // The answer depends on the concrete type alone: a world holds a thousand
+  // components of a hundred types, and each cast walks a class hierarchy.
+  std::unordered_map<std::type_index, bool> passes;
+  for (Component* c : components_) {
+    if (!c) continue;
+    auto [it, added] = passes.try_emplace(std::type_index(typeid(*c)), false);
+    if (added) it->second = test(c);
+    if (it->second) index.members.push_back(c);
+  }
   if (typeSlot >= indexOfType_.size()) indexOfType_.resize(typeSlot + 1, -1);
   indexOfType_[typeSlot] = static_cast<int>(indexes_.size());
   indexes_.push_back(std::move(index));
