@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/assets/bounded_read.h"
+#include "engine/assets/clone.h"
 #include "engine/assets/scene_builder.h"
 
 namespace engine {
@@ -49,7 +50,88 @@ class ParsedFiles {
   std::unordered_map<std::string, Entry> entries_;
 };
 
+// Scenes loaded again and again (every attempt of a level check loads the
+// game's scene into a fresh world) are built from their file once, as
+// templates in a world of their own, and copied from then on: a copy costs
+// a fraction of a build, and gives the same objects, components, fields and
+// order. A scene is built this way on its second load, so that a program
+// that loads it once pays nothing more.
+class BuiltScenes {
+ public:
+  struct Scene {
+    std::shared_ptr<const Json> doc;  // the parsed file it stands for
+    Layers layersBefore;              // the loading world's layers it was built for
+    std::unique_ptr<World> holder;    // its objects, as templates
+    std::vector<const Object*> roots;
+    int loads = 0;
+    bool failed = false;
+  };
+
+  static BuiltScenes& instance() {
+    static BuiltScenes* scenes = new BuiltScenes;  // never torn down: its worlds outlive every other
+    return *scenes;
+  }
+
+  std::mutex mutex;
+  std::unordered_map<std::string, Scene> byFile;
+};
+
 }  // namespace
+
+bool AssetDb::copyBuiltScene(const std::string& name, const std::shared_ptr<const Json>& doc, const std::string& file) {
+  auto& scenes = BuiltScenes::instance();
+  std::unique_lock lock(scenes.mutex);
+  BuiltScenes::Scene& scene = scenes.byFile[(world_.config().assetRoot / "scenes" / name).string()];
+  if (scene.doc != doc || !(scene.layersBefore == world_.layers())) {
+    scene = {};
+    scene.doc = doc;
+    scene.layersBefore = world_.layers();
+  }
+  if (scene.failed) return false;
+  if (!scene.holder) {
+    if (++scene.loads < 2) return false;
+    {
+      WorldScope back(world_);  // a new world makes itself current
+      WorldConfig config = world_.config();
+      scene.holder = std::make_unique<World>(config);
+    }
+    WorldScope building(*scene.holder);
+    scene.holder->layers() = world_.layers();
+    try {
+      SceneBuilder builder(*scene.holder, SceneBuilder::Kind::SceneTemplate, file);
+      for (Object* r : builder.build(*doc)) scene.roots.push_back(r);
+    } catch (const AssetError&) {
+    }
+    // A fault is the direct build's to report, in the world that loads.
+    if (scene.roots.empty() || !scene.holder->assetErrors().empty()) {
+      scene.failed = true;
+      return false;
+    }
+  }
+
+  SceneBuilder(world_, SceneBuilder::Kind::Scene, file).applySceneSettings(*doc);
+  World& holder = *scene.holder;
+  SceneCopy copy{scene.roots, [this, &holder](const Object* o) -> Object* {
+                   const std::string path = holder.service<AssetDb>().pathOf(o);
+                   return path.empty() ? nullptr : world_.service<AssetDb>().loadTemplate(path);
+                 }};
+  std::vector<Object*> roots;
+  try {
+    roots = cloneScene(world_, copy, CloneInto::Dormant);
+  } catch (const std::exception&) {
+    scene.failed = true;
+    return false;
+  }
+  lock.unlock();
+  for (Object* r : roots) world_.wake(r);
+  return true;
+}
+
+std::string AssetDb::pathOf(const Object* templ) const {
+  for (const auto& [path, ref] : templates_)
+    if (ref.get() == templ) return path;
+  return {};
+}
 
 bool AssetDb::safePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
@@ -103,6 +185,7 @@ bool AssetDb::loadScene(const std::string& name) {
   }
   try {
     auto doc = ParsedFiles::instance().get(world_.config().assetRoot / "scenes" / (name + ".json"), file);
+    if (copyBuiltScene(name, doc, file)) return true;
     SceneBuilder builder(world_, SceneBuilder::Kind::Scene, file);
     builder.build(*doc);
   } catch (const AssetError& e) {

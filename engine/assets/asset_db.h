@@ -4,11 +4,16 @@
 // for the whole run and copied by World::instantiate.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/world.h"
 
 namespace engine {
+
+using Json = nlohmann::json;
 
 class AssetDb : public Service {
  public:
@@ -24,8 +29,14 @@ class AssetDb : public Service {
   // process's cache of parsed files, so that processes forked afterwards
   // share it. Faults are left for the load that meets them.
   static void preload(const std::filesystem::path& assetRoot);
+  // The path a template of this world was loaded from; empty for any other object.
+  std::string pathOf(const Object* templ) const;
 
  private:
+  // Copies the scene from the process's built form when there is one for
+  // this file and this world's layers; false: build it from the file.
+  bool copyBuiltScene(const std::string& name, const std::shared_ptr<const Json>& doc, const std::string& file);
+
   World& world_;
   std::map<std::string, Ref<Object>> templates_;
   std::vector<std::string> loading_;  // guards against an asset that includes itself

@@ -1,5 +1,7 @@
 #include "engine/assets/clone.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -10,30 +12,35 @@ namespace engine {
 
 namespace {
 
+using ObjectMap = std::unordered_map<const Object*, Object*>;
+
 // Encodes objects as indices into a table and decodes them through the
 // original-to-copy map.
 class CloneRefs : public RefCodec {
  public:
-  explicit CloneRefs(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+  CloneRefs(const ObjectMap& map, World& target, const std::function<Object*(const Object*)>* foreign)
+      : map_(map), target_(target), foreign_(foreign) {}
 
   Json encode(const Object* o) override {
     if (!o) return nullptr;
     table_.push_back(o);
     return Json{{"$clone", table_.size() - 1}};
   }
-  Object* resolve(const Json& v, const std::string&) override {
-    const Object* o = table_.at(v.at("$clone").get<size_t>());
-    auto it = map_.find(o);
-    return it != map_.end() ? it->second : const_cast<Object*>(o);
+  Object* resolve(const Json& v, const std::string&) override { return copyOf(table_.at(v.at("$clone").get<size_t>())); }
+  Object* copyOf(const Object* o) override {
+    if (auto it = map_.find(o); it != map_.end()) return it->second;
+    if (&o->world() != &target_) return foreign_ && *foreign_ ? (*foreign_)(o) : nullptr;
+    return const_cast<Object*>(o);
   }
 
  private:
-  const std::unordered_map<const Object*, Object*>& map_;
+  const ObjectMap& map_;
+  World& target_;
+  const std::function<Object*(const Object*)>* foreign_;
   std::vector<const Object*> table_;
 };
 
-Object* copyObjects(World& world, const Object& src, Object* parent, CloneInto into,
-                    std::unordered_map<const Object*, Object*>& map) {
+Object* copyObjects(World& world, const Object& src, Object* parent, CloneInto into, ObjectMap& map) {
   Object* dst = into == CloneInto::Template ? world.createTemplate(src.name, parent)
                                             : world.createDormant(src.name, parent);
   map[&src] = dst;
@@ -48,43 +55,94 @@ Object* copyObjects(World& world, const Object& src, Object* parent, CloneInto i
   return dst;
 }
 
+using Placement = std::vector<std::pair<const Component*, Object*>>;  // an original and where its copy goes
 using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
+
+void planComponents(const Object& src, const ObjectMap& map, Placement& plan) {
+  Object* dst = map.at(&src);
+  for (auto& c : src.components()) plan.emplace_back(c.get(), dst);
+  for (const Object* child : src.children())
+    if (map.count(child)) planComponents(*child, map, plan);
+}
 
 // Attaches an empty copy of every component first, so that a field may refer
 // to a component anywhere in the copy (a root's effect on a child, say).
-void copyComponents(const Object& src, std::unordered_map<const Object*, Object*>& map, ComponentPairs& pairs) {
-  Object* dst = map.at(&src);
+ComponentPairs attachComponents(const Placement& plan) {
   auto& registry = ComponentRegistry::instance();
-  for (auto& c : src.components()) {
-    auto copy = registry.makeLike(*c);
+  ComponentPairs pairs;
+  pairs.reserve(plan.size());
+  for (auto [original, dst] : plan) {
+    auto copy = registry.makeLike(*original);
     if (!copy) continue;  // engine-internal parts that are not data
-    copy->setEnabled(c->enabled());
-    pairs.emplace_back(c.get(), dst->attach(std::move(copy)));
+    copy->setEnabled(original->enabled());
+    pairs.emplace_back(const_cast<Component*>(original), dst->attach(std::move(copy)));
   }
-  for (const Object* child : src.children())
-    if (map.count(child)) copyComponents(*child, map, pairs);
+  return pairs;
 }
 
-void copyFields(const ComponentPairs& pairs, std::unordered_map<const Object*, Object*>& map) {
-  for (auto [original, copy] : pairs) {
-    CloneRefs refs(map);
-    Json data = Json::object();
+// Through their text form: what a copy must equal.
+void copyFieldsAsText(Component& original, Component& copy, RefCodec& refs, World* source) {
+  Json data = Json::object();
+  {
+    std::optional<WorldScope> scope;
+    if (source) scope.emplace(*source);
     Fields writer(Fields::Mode::Write, data, refs, "");
-    original->fields(writer);
-    Fields reader(Fields::Mode::Read, data, refs, "");
-    copy->fields(reader);
+    original.fields(writer);
+  }
+  Fields reader(Fields::Mode::Read, data, refs, "");
+  copy.fields(reader);
+}
+
+// `source`: the originals' world when it is not the copies'.
+void copyFields(const ComponentPairs& pairs, RefCodec& refs, World* source) {
+  for (auto [original, copy] : pairs) {
+    // Straight from field to field; a component whose fields() declares
+    // other types when copying than when reading is copied through text.
+    try {
+      FieldTape tape;
+      {
+        std::optional<WorldScope> scope;
+        if (source) scope.emplace(*source);
+        Fields recorder(Fields::Mode::Record, tape, refs);
+        original->fields(recorder);
+      }
+      Fields replayer(Fields::Mode::Replay, tape, refs, source);
+      copy->fields(replayer);
+    } catch (const FieldTapeMismatch&) {
+      copyFieldsAsText(*original, *copy, refs, source);
+    }
   }
 }
 
 }  // namespace
 
 Object* cloneTree(World& world, const Object& source, Object* parent, CloneInto into) {
-  std::unordered_map<const Object*, Object*> map;
+  ObjectMap map;
   Object* root = copyObjects(world, source, parent, into, map);
-  ComponentPairs pairs;
-  copyComponents(source, map, pairs);
-  copyFields(pairs, map);
+  Placement plan;
+  planComponents(source, map, plan);
+  CloneRefs refs(map, world, nullptr);
+  copyFields(attachComponents(plan), refs, &source.world() != &world ? &source.world() : nullptr);
   return root;
+}
+
+std::vector<Object*> cloneScene(World& world, const SceneCopy& scene, CloneInto into) {
+  ObjectMap map;
+  std::vector<Object*> roots;
+  for (const Object* r : scene.roots) roots.push_back(copyObjects(world, *r, nullptr, into, map));
+  Placement plan;
+  for (const Object* r : scene.roots) planComponents(*r, map, plan);
+  std::stable_sort(plan.begin(), plan.end(),
+                   [](const auto& a, const auto& b) { return a.first->attachOrder() < b.first->attachOrder(); });
+  World* source = scene.roots.empty() || &scene.roots.front()->world() == &world ? nullptr : &scene.roots.front()->world();
+  CloneRefs refs(map, world, &scene.foreign);
+  try {
+    copyFields(attachComponents(plan), refs, source);
+  } catch (...) {
+    for (Object* r : roots) world.destroyImmediate(r);  // nothing half-copied stays
+    throw;
+  }
+  return roots;
 }
 
 Object* World::instantiate(const Object& source, Object* parent) {

@@ -3,6 +3,9 @@
 // layers, active flags, local placement, and every component's declared
 // fields. References that point inside the copied tree are mapped onto the
 // copy; references to anything else are kept as they are.
+#include <functional>
+#include <vector>
+
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -10,5 +13,17 @@ namespace engine {
 enum class CloneInto { Dormant, Template };
 
 Object* cloneTree(World& world, const Object& source, Object* parent, CloneInto into);
+
+// Copies whole scenes: several trees at once (references between them land
+// on the copies), possibly from another world. A reference to an object of
+// another world outside the trees is what `foreign` maps it to (null: none).
+// The components are attached in the order the originals were, so that the
+// copy's components stand in the world's list as a build of the same file
+// would have put them.
+struct SceneCopy {
+  std::vector<const Object*> roots;
+  std::function<Object*(const Object*)> foreign;
+};
+std::vector<Object*> cloneScene(World& world, const SceneCopy& scene, CloneInto into);
 
 }  // namespace engine

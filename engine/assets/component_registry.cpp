@@ -8,7 +8,7 @@ ComponentRegistry& ComponentRegistry::instance() {
 }
 
 bool ComponentRegistry::add(std::string name, std::type_index type, Factory factory) {
-  names_.emplace(type, name);
+  byType_.emplace(type, Type{name, factory});
   byName_.emplace(std::move(name), std::move(factory));
   return true;
 }
@@ -19,13 +19,13 @@ std::unique_ptr<Component> ComponentRegistry::make(std::string_view name) const 
 }
 
 std::unique_ptr<Component> ComponentRegistry::makeLike(const Component& c) const {
-  auto it = names_.find(std::type_index(typeid(c)));
-  return it == names_.end() ? nullptr : make(it->second);
+  auto it = byType_.find(std::type_index(typeid(c)));
+  return it == byType_.end() ? nullptr : it->second.factory();
 }
 
 std::string ComponentRegistry::nameOf(std::type_index type) const {
-  auto it = names_.find(type);
-  return it == names_.end() ? std::string(type.name()) : it->second;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? std::string(type.name()) : it->second.name;
 }
 
 }  // namespace engine

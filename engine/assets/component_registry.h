@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 
 #include "engine/scene/component.h"
 
@@ -28,8 +29,12 @@ class ComponentRegistry {
   std::string nameOf(const Component& c) const { return nameOf(std::type_index(typeid(c))); }
 
  private:
+  struct Type {
+    std::string name;
+    Factory factory;
+  };
   std::map<std::string, Factory, std::less<>> byName_;
-  std::map<std::type_index, std::string> names_;
+  std::unordered_map<std::type_index, Type> byType_;  // copies ask by type: one lookup
 };
 
 template <class T>

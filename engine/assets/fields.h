@@ -52,22 +52,39 @@ class RefCodec {
   virtual ~RefCodec() = default;
   virtual Object* resolve(const Json& value, const std::string& pointer) = 0;
   virtual Json encode(const Object* object) = 0;
+  // What a reference to `object` becomes in a copy: by default what its text
+  // form reads back as.
+  virtual Object* copyOf(const Object* object) {
+    const Json text = encode(object);
+    return text.is_null() ? nullptr : resolve(text, "");
+  }
 };
 
 class Fields;
+class FieldTape;
 
 template <class V, class Enable = void>
 struct FieldCodec;
 
+template <class V, class Enable = void>
+struct FieldCopy;
+
 class Fields {
  public:
-  enum class Mode { Read, Write };
+  // Read and Write go between fields and their text form. Record and Replay
+  // copy one object's fields onto another of the same type without the text
+  // (see field_copy.h): Record takes the values of the original, Replay
+  // hands them to the copy, which sees a read.
+  enum class Mode { Read, Write, Record, Replay };
   Fields(Mode mode, Json& data, RefCodec& refs, std::string pointer)
       : mode_(mode), data_(data), refs_(refs), fieldPointer_(std::move(pointer) + "/"), base_(fieldPointer_.size()) {}
+  // `source`: the world the original lives in, when the copy goes into another.
+  Fields(Mode mode, FieldTape& tape, RefCodec& refs, World* source = nullptr);
 
   // `name` is a literal of the component's fields(): it is kept, not copied.
   template <class V>
   Fields& operator()(const char* name, V& value) {
+    if (mode_ == Mode::Record || mode_ == Mode::Replay) return copyField(name, value);
     if (mode_ == Mode::Read) {
       seen_.emplace_back(name);
       if (!data_.is_object()) return *this;
@@ -85,14 +102,24 @@ class Fields {
   }
 
   Mode mode() const { return mode_; }
-  bool reading() const { return mode_ == Mode::Read; }
+  bool reading() const { return mode_ == Mode::Read || mode_ == Mode::Replay; }
   RefCodec& refs() { return refs_; }
+  World* copySource() const { return copySource_; }
   // Keys of the data that no field declared (reading only).
   std::vector<std::string> unknownKeys(const std::set<std::string>& reserved) const;
 
  private:
+  template <class V>
+  Fields& copyField(const char* name, V& value);
+  static Json& noText() {
+    static Json none;
+    return none;
+  }
+
   Mode mode_;
   Json& data_;
+  FieldTape* tape_ = nullptr;
+  World* copySource_ = nullptr;
   RefCodec& refs_;
   std::string fieldPointer_;  // the data's pointer and "/", then the field being read
   size_t base_;
@@ -268,3 +295,5 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && requires(R r, Fields
 };
 
 }  // namespace engine
+
+#include "engine/assets/field_copy.h"

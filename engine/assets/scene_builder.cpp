@@ -49,7 +49,7 @@ Json parseJsonText(const std::string& text, const std::string& file) {
 
 std::vector<Object*> SceneBuilder::build(const Json& doc) {
   try {
-    if (kind_ == Kind::Scene) {
+    if (kind_ != Kind::Template) {
       if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         fieldError("", "a scene needs an \"objects\" list");
       for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -118,7 +118,7 @@ Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::stri
     if (!kObjectKeys.count(it.key())) fieldError(pointer + "/" + it.key(), "unknown object key");
 
   Object* o = nullptr;
-  const CloneInto into = kind_ == Kind::Template ? CloneInto::Template : CloneInto::Dormant;
+  const CloneInto into = kind_ == Kind::Scene ? CloneInto::Dormant : CloneInto::Template;
   if (const Json& prefab = member(j, "prefab"); !prefab.is_null()) {
     if (!prefab.is_string()) fieldError(pointer + "/prefab", "expected an asset path");
     Object* templ = world_.service<AssetDb>().loadTemplate(prefab.get<std::string>());

@@ -12,7 +12,9 @@ namespace engine {
 
 class SceneBuilder : public RefCodec {
  public:
-  enum class Kind { Scene, Template };
+  // A scene file built live, a template file, or a scene file built as
+  // templates (to be copied into worlds later).
+  enum class Kind { Scene, Template, SceneTemplate };
   SceneBuilder(World& world, Kind kind, std::string file) : world_(world), kind_(kind), file_(std::move(file)) {}
 
   // Throws AssetError (with the file name) and leaves nothing behind.
@@ -20,6 +22,9 @@ class SceneBuilder : public RefCodec {
 
   Object* resolve(const Json& value, const std::string& pointer) override;
   Json encode(const Object* object) override;
+
+  // A scene file's layer names and collision rules, into the world.
+  void applySceneSettings(const Json& doc);
 
  private:
   struct Pending {
@@ -30,7 +35,6 @@ class SceneBuilder : public RefCodec {
   Object* buildObject(const Json& j, Object* parent, const std::string& pointer);
   void applyObjectFields(Object* o, const Json& j, const std::string& pointer);
   void addComponents(Object* o, const Json& list, const std::string& pointer);
-  void applySceneSettings(const Json& doc);
   void discard();
 
   World& world_;

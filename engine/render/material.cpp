@@ -97,4 +97,24 @@ void FieldCodec<std::shared_ptr<Material>>::write(Json& j, const std::shared_ptr
   else FieldCodec<Material>::write(j, *v, f);
 }
 
+void FieldCopy<std::shared_ptr<Material>>::copy(const void* from, void* to, Fields& f) {
+  const std::shared_ptr<Material>& original = *static_cast<const std::shared_ptr<Material>*>(from);
+  auto& out = *static_cast<std::shared_ptr<Material>*>(to);
+  if (!original) {
+    out = nullptr;
+    return;
+  }
+  World* source = f.copySource() ? f.copySource() : World::current();
+  const std::string path = source ? source->service<Materials>().pathOf(original.get()) : std::string();
+  if (!path.empty()) {
+    World* world = World::current();
+    if (!world) fieldError("", "no world to look the material up in");
+    out = world->service<Materials>().get(path);
+    return;
+  }
+  auto copy = std::make_shared<Material>();
+  FieldCopy<Material>::copy(original.get(), copy.get(), f);
+  out = std::move(copy);
+}
+
 }  // namespace engine

@@ -58,4 +58,11 @@ struct FieldCodec<std::shared_ptr<Material>> {
   static void write(Json& j, const std::shared_ptr<Material>& v, Fields& f);
 };
 
+// A shared material stays shared (the copy takes its world's material of the
+// same path); a material of its own is copied.
+template <>
+struct FieldCopy<std::shared_ptr<Material>> {
+  static void copy(const void* from, void* to, Fields& f);
+};
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 //   onDestroy     when it is removed (end of the frame it was destroyed in)
 // Routines started by a component stop when its object is deactivated or the
 // component is destroyed; disabling the component alone does not stop them.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ class Component : public Referable {
   ~Component() override = default;
 
   Object& object() const { return *object_; }
+  uint64_t attachOrder() const { return attachOrder_; }
   Transform& transform() const;
   World& world() const;
 
@@ -80,6 +82,7 @@ class Component : public Referable {
   Object* object_ = nullptr;
   bool enabled_ = true;
   size_t worldSlot_ = 0;  // its place in the world's list of every component
+  uint64_t attachOrder_ = 0;  // when it was attached, across all worlds (copies keep a build's order)
   bool created_ = false;
   bool enableNotified_ = false;
   bool started_ = false;

@@ -25,6 +25,7 @@ class Layers {
   void setCollides(int a, int b, bool collides);
   bool collides(int a, int b) const;
   uint32_t collisionMask(int layer) const { return matrix_[layer & 31]; }
+  bool operator==(const Layers&) const = default;
 
  private:
   std::array<std::string, kCount> names_;

@@ -1,6 +1,7 @@
 #include "engine/scene/object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/scene/world.h"
 
@@ -71,8 +72,10 @@ Object* Object::root() {
 }
 
 Component* Object::attach(std::unique_ptr<Component> component) {
+  static std::atomic<uint64_t> attached{0};
   Component* c = component.get();
   c->object_ = this;
+  c->attachOrder_ = attached.fetch_add(1, std::memory_order_relaxed) + 1;
   components_.push_back(std::move(component));
   if (!isTemplate_) {
     world_.registerComponent(c);

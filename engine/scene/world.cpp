@@ -21,6 +21,9 @@ size_t detail::newTypeSlot() {
 
 World* World::current() { return g_current; }
 
+WorldScope::WorldScope(World& world) : previous_(g_current) { g_current = &world; }
+WorldScope::~WorldScope() { g_current = previous_; }
+
 World& currentWorld() {
   if (!g_current) throw std::logic_error("no world is running on this thread");
   return *g_current;

@@ -42,6 +42,21 @@ class Service {
   virtual ~Service() = default;
 };
 
+class World;
+
+// Makes `world` the thread's current world while it lives: for a loader
+// that builds in one world while another runs.
+class WorldScope {
+ public:
+  explicit WorldScope(World& world);
+  ~WorldScope();
+  WorldScope(const WorldScope&) = delete;
+  WorldScope& operator=(const WorldScope&) = delete;
+
+ private:
+  World* previous_;
+};
+
 enum class Phase { Input, FixedStep, Tweens, Render, kCount };
 
 namespace detail {

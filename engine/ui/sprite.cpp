@@ -171,4 +171,9 @@ void FieldCodec<Sprite>::read(const Json& j, Sprite& v, Fields&, const std::stri
   v = std::move(s);
 }
 
+void FieldCopy<Sprite>::copy(const void* from, void* to, Fields& f) {
+  const Sprite& original = *static_cast<const Sprite*>(from);
+  FieldCodec<Sprite>::read(original.empty() ? Json() : Json(original.path()), *static_cast<Sprite*>(to), f, "");
+}
+
 }  // namespace engine

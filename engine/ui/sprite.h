@@ -76,4 +76,10 @@ struct FieldCodec<Sprite> {
   }
 };
 
+// A copy names the same picture, checked in the copy's world as a read checks it.
+template <>
+struct FieldCopy<Sprite> {
+  static void copy(const void* from, void* to, Fields& f);
+};
+
 }  // namespace engine

@@ -1,0 +1,146 @@
+// A scene loaded again is copied from the form built on an earlier load; the
+// copy must be the build: the same objects, components, fields and the same
+// order of components in the world (the order they are updated in).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_db.h"
+#include "engine/assets/fields.h"
+#include "engine/render/material.h"
+#include "engine/scene/world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace engine;
+
+std::string pathOf(const Object& o) {
+  std::string path = o.name;
+  for (const Object* p = o.parent(); p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+// References written as the path of what they point at, so that two worlds compare.
+class PathRefs : public RefCodec {
+ public:
+  explicit PathRefs(World& world) : world_(world) {}
+  Object* resolve(const Json&, const std::string&) override { return nullptr; }
+  Json encode(const Object* o) override {
+    if (!o) return nullptr;
+    if (o->isTemplate()) return "template " + world_.service<AssetDb>().pathOf(const_cast<Object*>(o)->root()) + " " + pathOf(*o);
+    return pathOf(*o);
+  }
+
+ private:
+  World& world_;
+};
+
+std::string exact(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%a", v);
+  return text;
+}
+
+void describe(World& world, const Object& o, std::vector<std::string>& out) {
+  auto& t = o.transform;
+  std::string line = pathOf(o) + " tag=" + o.tag + " layer=" + std::to_string(o.layer()) +
+                     " active=" + std::to_string(o.activeSelf());
+  for (float v : {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation.w, t.localRotation.x,
+                  t.localRotation.y, t.localRotation.z, t.localScale.x, t.localScale.y, t.localScale.z})
+    line += " " + exact(v);
+  out.push_back(line);
+  PathRefs refs(world);
+  for (auto& c : o.components()) {
+    Json data = Json::object();
+    Fields writer(Fields::Mode::Write, data, refs, "");
+    c->fields(writer);
+    out.push_back("  " + ComponentRegistry::instance().nameOf(*c) + " enabled=" + std::to_string(c->enabled()) +
+                  " " + data.dump());
+  }
+  for (const Object* child : o.children()) describe(world, *child, out);
+}
+
+// Everything a scene's build decides, as lines of text.
+std::vector<std::string> describe(World& world) {
+  std::vector<std::string> out;
+  WorldScope scope(world);  // shared materials are named by their world
+  for (const Object* r : world.roots())
+    if (!r->isTemplate()) describe(world, *r, out);
+  for (const Component* c : world.findAllActive<Component>())
+    out.push_back("update " + pathOf(c->object()) + " " + ComponentRegistry::instance().nameOf(*c));
+  return out;
+}
+
+void expectSame(const std::vector<std::string>& built, const std::vector<std::string>& copied) {
+  for (size_t i = 0; i < std::min(built.size(), copied.size()); ++i)
+    ASSERT_EQ(built[i], copied[i]) << "line " << i;
+  EXPECT_EQ(built.size(), copied.size());
+}
+
+class Tagged : public Component {
+ public:
+  Ref<Object> target;
+  Ref<Tagged> peer;
+  std::shared_ptr<Material> material;
+  Quat turn = identityQuat();
+  void fields(Fields& f) override { f("target", target)("peer", peer)("material", material)("turn", turn); }
+};
+DRAWGUARD_COMPONENT(Tagged)
+
+TEST(SceneCopy, ACopiedSceneIsItsBuild) {
+  testing_support::TempDir dir;
+  dir.write("materials/red.json", R"({"color": [1, 0, 0, 1]})");
+  dir.write("prefabs/Unit.json", R"({"name": "Unit", "components": [{"type": "Tagged", "target": {"ref": "Unit/Eye"}}],
+    "children": [{"name": "Eye", "components": [{"type": "Tagged", "material": "materials/red"}]}]})");
+  // A prefab instance given a component of its own and a child of its own:
+  // the build attaches its own component after the prefab's children's.
+  dir.write("scenes/Game.json", R"({"layers": {"9": "Extra"}, "objects": [
+      {"name": "A", "layer": "Extra", "rotation": [10, 20, 30],
+       "components": [{"type": "Tagged", "target": {"ref": "B/U"}, "peer": {"ref": "B/U/Eye"},
+                       "material": {"color": [0, 1, 0, 1]}, "turn": [0, 45, 0]}]},
+      {"name": "B", "children": [
+        {"prefab": "prefabs/Unit", "name": "U", "components": [{"type": "Tagged", "material": "materials/red"}],
+         "children": [{"name": "Own", "components": [{"type": "Tagged", "target": {"asset": "prefabs/Unit"}}]}]}]}]})");
+  auto load = [&](World& world) {
+    ASSERT_TRUE(world.loadSceneNow("Game")) << (world.assetErrors().empty() ? "" : world.assetErrors()[0]);
+  };
+  std::vector<std::string> built;
+  {
+    World world({.assetRoot = dir.path(), .dataDir = dir.path()});
+    load(world);
+    built = describe(world);
+  }
+  World copied({.assetRoot = dir.path(), .dataDir = dir.path()});
+  load(copied);  // the second load of the file: a copy
+  expectSame(built, describe(copied));
+
+  // The copy's shared material is its own world's, not the first world's.
+  auto* eye = copied.find("B/U/Eye")->getComponent<Tagged>();
+  EXPECT_EQ(eye->material, copied.service<Materials>().get("materials/red"));
+  Object* unit = copied.find("B/U");
+  ASSERT_EQ(unit->components().size(), 2u);
+  EXPECT_EQ(static_cast<Tagged*>(unit->components()[1].get())->material, eye->material);
+  // A reference to a template lands on the loading world's template.
+  Object* templ = copied.find("B/U/Own")->getComponent<Tagged>()->target.get();
+  ASSERT_TRUE(templ);
+  EXPECT_EQ(templ, copied.loadAsset("prefabs/Unit"));
+}
+
+TEST(SceneCopy, TheGameSceneCopiesAsItBuilds) {
+  testing_support::TempDir first, second;
+  // One world at a time: the scene's single-instance parts look for each other.
+  std::vector<std::string> built;
+  {
+    World world({.dataDir = first.path(), .seed = 1});
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    built = describe(world);
+  }
+  World copied({.dataDir = second.path(), .seed = 1});
+  ASSERT_TRUE(copied.loadSceneNow("Game"));
+  expectSame(built, describe(copied));
+}
+
+}  // namespace
