@@ -111,6 +111,14 @@ std::string ObjectLog::toString() const {
   return out;
 }
 
+const std::string& ObjectLog::line() const {
+  if (line_.empty() || lineTryCount_ != tryCount) {
+    line_ = toString();
+    lineTryCount_ = tryCount;
+  }
+  return line_;
+}
+
 bool ObjectLog::fromData(std::string_view sdata) {
   std::string_view parts[4];
   size_t count = 0, start = 0;
@@ -128,6 +136,7 @@ bool ObjectLog::fromData(std::string_view sdata) {
   if (!parseWhole(parts[0], id) || !parseWhole(parts[1], tries)) return false;
   logId = id;
   tryCount = tries;
+  line_.clear();
   url = std::string(parts[2]);
   jsonData = std::string(parts[3]);
   return true;
@@ -495,9 +504,12 @@ void LogEventApi::reportFileErrors() {
 
 void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
   if (!file_) return;  // made without a world: the queue lives in memory only
+  size_t size = 0;
+  for (const ObjectLog* r : records) size += r->line().size() + 1;
   std::string text;
+  text.reserve(size);
   for (const ObjectLog* r : records) {
-    text += r->toString();
+    text += r->line();
     text += '\n';
   }
   lastWriteTicket_ = file_->replace(std::move(text));

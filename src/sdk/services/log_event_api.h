@@ -86,9 +86,17 @@ struct ObjectLog {
 
   // "{logId};s;{tryCount};s;{url};s;{jsonData}"
   std::string toString() const;
+  // The same text, kept between calls: a queue of hundreds of records is
+  // written whole at every resend pass, and only try counts change between
+  // passes (logId, url and jsonData are set before a record is queued).
+  const std::string& line() const;
   // False (this record unchanged) unless the line splits on ";s;" into exactly
   // four parts whose first two are integers.
   bool fromData(std::string_view sdata);
+
+  // line()'s text and the try count it was made with (not part of the record).
+  mutable std::string line_ = {};
+  mutable std::int32_t lineTryCount_ = 0;
 };
 
 class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
