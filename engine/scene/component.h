@@ -73,6 +73,8 @@ class Component : public Referable {
   // Calls fn after `seconds` of game time unless this component is destroyed first.
   void invoke(float seconds, std::function<void()> fn);
 
+  // Destroyed this frame, removed at its end: lookups pass over it already.
+  bool destroyPending() const { return destroyPending_; }
   bool created() const { return created_; }
   bool started() const { return started_; }
 

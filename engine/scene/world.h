@@ -35,6 +35,9 @@ struct WorldConfig {
   std::filesystem::path assetRoot = DRAWGUARD_ASSET_DIR;
   std::filesystem::path dataDir;  // empty: the default data folder
   uint32_t seed = 0;              // random numbers; 0 = a fresh seed
+  // The data folder is thrown away after the run (a headless attempt): the
+  // stored settings keep to memory and are never written to it.
+  bool scratchData = false;
 };
 
 class Service {

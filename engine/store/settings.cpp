@@ -246,12 +246,16 @@ struct Settings::Impl {
   fs::path file;
   Database db;
   int batchDepth = 0;  // open Settings::Batch scopes
-  // Used only when the file could not be opened: values for this run.
+  // Used when there is no file: the world's data is scratch, or the file
+  // could not be opened. Values for this run.
   std::map<std::string, Value, std::less<>> memory;
 
   Impl(World& w) : world(w), file(w.dataDir() / "settings.db") {}
 
   void open() {
+    // Thrown away with its folder after the run: nothing to keep, so no
+    // database, journal or sync at all.
+    if (world.config().scratchData) return;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) {

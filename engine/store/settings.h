@@ -2,7 +2,8 @@
 // Stored settings: a string-keyed store of integers, floats and texts that
 // survives restarts and crashes. One SQLite file (settings.db) in the data
 // folder, WAL journal, every write its own committed statement with bound
-// parameters. Reads of absent keys return the caller's default.
+// parameters. Reads of absent keys return the caller's default. A world whose
+// data is scratch (thrown away after the run) keeps its values in memory only.
 //
 // A key holds one value of one kind; writing another kind replaces it. Reading
 // a key with the wrong kind returns the default (as an absent key would).
@@ -16,7 +17,8 @@ namespace engine {
 
 class Settings : public Service {
  public:
-  // Opens <dataDir>/settings.db, creating the folder and file when missing.
+  // Opens <dataDir>/settings.db, creating the folder and file when missing;
+  // with scratch data (WorldConfig::scratchData) it touches no file.
   explicit Settings(World& world);
   ~Settings() override;
 
@@ -30,8 +32,8 @@ class Settings : public Service {
   void deleteKey(std::string_view key);
   void deleteAll();
 
-  // False when the store could not be opened (the world's log says why); the
-  // store then keeps values in memory only for this run.
+  // False when the store could not be opened (the world's log says why), or
+  // when the world's data is scratch: values then last for this run only.
   bool persistent() const;
 
   // Makes the writes done while it lives one commit, so that a crash keeps

@@ -33,6 +33,10 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
   engine::WorldConfig config;
   if (!setup.assetRoot.empty()) config.assetRoot = setup.assetRoot;
   config.dataDir = setup.dataDir;
+  // A scratch folder's settings stay in memory: the scene's setup alone
+  // writes dozens, and nothing reads them after the attempt. A kept folder
+  // (`run --data-dir`) commits each write, so a run ended early loses nothing.
+  config.scratchData = setup.scratchDataDir;
   config.seed = 1;
   engine::World world(config);
   if (setup.logSink) world.log().addSink(setup.logSink);
@@ -40,14 +44,8 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
   world.service<engine::Screen>().setSize(setup.screenWidth, setup.screenHeight);
   // The level controller plays the stored level: put the asked one there.
   // A level file stores no level number: it leaves the shipped levels' progress alone.
-  auto& settings = world.service<engine::Settings>();
-  // Settings thrown away with their folder need no commit per write: one at
-  // the end (the scene's setup alone writes dozens). A kept folder (`run
-  // --data-dir`) commits each write, so a run ended early loses nothing.
-  std::optional<engine::Settings::Batch> batch;
-  if (setup.scratchDataDir) batch.emplace(settings);
   if (setup.levelFile.empty()) {
-    level_store::putLevel(settings, setup.level);
+    level_store::putLevel(world.service<engine::Settings>(), setup.level);
   } else {
     world.service<LevelFile>().path = setup.levelFile;
   }

@@ -1,5 +1,6 @@
-// Stored settings: values by kind, deletion, persistence across worlds, recovery
-// from a bad file, and durability when the process is killed mid-run.
+// Stored settings: values by kind, deletion and batches (in a file and in a
+// scratch world's memory), persistence across worlds, recovery from a bad
+// file, and durability when the process is killed mid-run.
 #include "engine/store/settings.h"
 
 #include <signal.h>
@@ -40,8 +41,19 @@ TEST_F(SettingsTest, AbsentKeysReadAsTheDefault) {
   EXPECT_FALSE(s.has("missing"));
 }
 
-TEST_F(SettingsTest, ValuesRoundTripAndKindsReplaceEachOther) {
-  World world(config());
+// The behaviour the game sees is the same whether the store is a file or, for
+// a world whose data is scratch, kept in memory.
+class EveryStore : public SettingsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  WorldConfig storeConfig() const {
+    WorldConfig c = config();
+    c.scratchData = GetParam();
+    return c;
+  }
+};
+
+TEST_P(EveryStore, ValuesRoundTripAndKindsReplaceEachOther) {
+  World world(storeConfig());
   auto& s = world.service<Settings>();
   s.setInt("i", -123456789);
   s.setFloat("f", 0.1f);
@@ -62,8 +74,8 @@ TEST_F(SettingsTest, ValuesRoundTripAndKindsReplaceEachOther) {
   EXPECT_EQ(s.getFloat("i", 0), 2.5f);
 }
 
-TEST_F(SettingsTest, DeleteOneAndAll) {
-  World world(config());
+TEST_P(EveryStore, DeleteOneAndAll) {
+  World world(storeConfig());
   auto& s = world.service<Settings>();
   s.setInt("a", 1);
   s.setInt("b", 2);
@@ -77,6 +89,52 @@ TEST_F(SettingsTest, DeleteOneAndAll) {
   EXPECT_FALSE(s.has("c"));
   s.setInt("a", 5);  // the store still works after a wipe
   EXPECT_EQ(s.getInt("a", 0), 5);
+}
+
+// Writes in a batch (an attempt holds one open for its whole run) read back
+// at once, and the outermost batch's end keeps them.
+TEST_P(EveryStore, ABatchReadsBackItsOwnWrites) {
+  World world(storeConfig());
+  engine::LogCapture log(world.log());
+  auto& s = world.service<Settings>();
+  {
+    Settings::Batch outer(s);
+    s.setInt("level", 3);
+    {
+      Settings::Batch inner(s);
+      s.setString("name", "player");
+      s.deleteKey("level");
+      s.setInt("level", 4);
+    }
+    EXPECT_EQ(s.getInt("level", 0), 4);
+    EXPECT_EQ(s.getString("name", ""), "player");
+  }
+  EXPECT_EQ(s.getInt("level", 0), 4);
+  s.setFloat("after", 0.5f);
+  EXPECT_EQ(s.getFloat("after", 0), 0.5f);
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndScratch, EveryStore, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Scratch" : "File"; });
+
+// A scratch world's store lives in memory: the folder is left as it was.
+TEST_F(SettingsTest, AScratchStoreWritesNothingToTheFolder) {
+  fs::create_directories(dir.path() / "data");
+  {
+    WorldConfig scratch = config();
+    scratch.scratchData = true;
+    World world(scratch);
+    engine::LogCapture log(world.log());
+    auto& s = world.service<Settings>();
+    EXPECT_FALSE(s.persistent());
+    s.setInt("level", 9);
+    EXPECT_EQ(s.getInt("level", 0), 9);
+    EXPECT_TRUE(log.lines().empty());
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path() / "data"));
+  World world(config());
+  EXPECT_FALSE(world.service<Settings>().has("level"));
 }
 
 TEST_F(SettingsTest, ANewWorldOnTheSameFolderFindsTheValues) {

@@ -1,7 +1,9 @@
 // The data side of rendering, sound and platform services: camera projection,
 // animation states, particle and sound bookkeeping, built-in meshes,
 // materials from scene files, and the analytics sink.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <string>
 
@@ -19,7 +21,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/primitives.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/world.h"
+#include "engine/ui/screen_rect_of.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -105,6 +109,59 @@ TEST_F(StandinsTest, MainCameraIsTheFirstActiveTaggedOne) {
 }
 
 // ------------------------------------------------------------------ animation, particles, sound
+
+// The rectangle of an object on the screen takes every active, enabled mesh
+// below it, each through its own chain of parents, exactly as the transforms
+// and the camera place its corners one by one.
+TEST_F(StandinsTest, ScreenRectOfTakesEveryDrawnMeshBelowAnObject) {
+  Camera* cam = makeCamera({0, 1, -12}, {8, -5, 0});
+  Object* root = world.createObject("Hazard");
+  root->transform.localPosition = {0.5f, -1, 2};
+  root->transform.localScale = {1.5f, 0.7f, 1};
+  root->transform.setLocalEulerAngles({0, 0, 20});
+  auto drawn = [&](const char* name, Object* parent, Vec3 at) {
+    Object* o = world.createObject(name, parent);
+    o->transform.localPosition = at;
+    o->transform.setLocalEulerAngles({10, 30, -15});
+    o->addComponent<MeshFilter>()->mesh = makeCube();
+    o->addComponent<MeshRenderer>();
+    return o;
+  };
+  Object* arm = world.createObject("Arm", root);
+  arm->transform.localPosition = {1, 0.3f, 0};
+  arm->transform.setLocalEulerAngles({0, 45, 0});
+  Object* hand = drawn("Hand", arm, {0.8f, 0.2f, 0.1f});
+  Object* body = world.createObject("Body", root);
+  body->transform.localPosition = {-1, -0.5f, 0.4f};
+  body->addComponent<SkinnedMeshRenderer>()->sharedMesh = makeSphere();
+  // None of these counts: far off, so that any of them would widen the rectangle.
+  Object* hidden = drawn("Hidden", arm, {40, 0, 0});
+  hidden->setActive(false);
+  drawn("Switched off", root, {-40, 0, 0})->getComponent<MeshRenderer>()->setEnabled(false);
+  world.destroy(drawn("Going", body, {0, 40, 0})->getComponent<MeshRenderer>());
+  world.createObject("Empty", arm)->addComponent<MeshRenderer>();
+
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Object* o : {hand, body}) {
+    const MeshBounds& b = o == hand ? o->getComponent<MeshFilter>()->mesh->bounds()
+                                    : o->getComponent<SkinnedMeshRenderer>()->sharedMesh->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+      const Vec3 p = cam->worldToScreenPoint(o->transform.transformPoint(local));
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+  }
+  const std::optional<PixelRect> rect = screenRectOf(*root, *cam);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->x, x0);
+  EXPECT_EQ(rect->y, y0);
+  EXPECT_EQ(rect->width, x1 - x0);
+  EXPECT_EQ(rect->height, y1 - y0);
+
+  EXPECT_FALSE(screenRectOf(*hidden, *cam));
+  root->setActive(false);
+  EXPECT_FALSE(screenRectOf(*arm, *cam));
+}
 
 TEST_F(StandinsTest, AnimatorPlaysKnownStatesOnly) {
   Object* o = world.createObject("Enemy");
