@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -8,59 +10,114 @@ bool MeshBounds::contains(Vec3 p) const {
   return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
 }
 
+const Mesh::Data& Mesh::empty() {
+  static const Data none;  // built on first use: static meshes elsewhere may read it first
+  return none;
+}
+
+Mesh::Mesh(const Mesh& other) : name(other.name), shared_(other.shared_), version_(other.version_), recent_(other.recent_) {
+  if (shared_) shared_->owners.fetch_add(1, std::memory_order_relaxed);
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : name(std::move(other.name)), shared_(std::exchange(other.shared_, nullptr)), version_(other.version_),
+      recent_(other.recent_) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+  if (this == &other) return *this;
+  name = other.name;
+  if (other.shared_) other.shared_->owners.fetch_add(1, std::memory_order_relaxed);
+  release();
+  shared_ = other.shared_;
+  version_ = other.version_;
+  recent_ = other.recent_;
+  return *this;
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  name = std::move(other.name);
+  shared_ = std::exchange(other.shared_, nullptr);
+  version_ = other.version_;
+  recent_ = other.recent_;
+  return *this;
+}
+
+Mesh::~Mesh() { release(); }
+
+void Mesh::release() noexcept {
+  // The last owner frees; acq_rel so that every other owner's reads are done by then.
+  if (shared_ && shared_->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
+  shared_ = nullptr;
+}
+
+Mesh::Data& Mesh::edit() {
+  if (!shared_) {
+    shared_ = new Shared;
+  } else if (shared_->owners.load(std::memory_order_acquire) != 1) {
+    // The old data stays with the meshes that still hold it.
+    Shared* own = new Shared{shared_->data};
+    release();
+    shared_ = own;
+  }
+  return shared_->data;
+}
+
 void Mesh::setVertices(std::vector<Vec3> vertices) {
-  vertices_ = std::move(vertices);
+  edit().vertices = std::move(vertices);
   recalculateBounds();
   changed(kWhole);
 }
 
 void Mesh::appendVertices(std::span<const Vec3> more) {
   if (more.empty()) return;
-  if (vertices_.empty()) bounds_ = {more.front(), more.front()};
+  Data& d = edit();
+  if (d.vertices.empty()) d.bounds = {more.front(), more.front()};
   for (const Vec3& v : more) {
-    bounds_.min = glm::min(bounds_.min, v);
-    bounds_.max = glm::max(bounds_.max, v);
+    d.bounds.min = glm::min(d.bounds.min, v);
+    d.bounds.max = glm::max(d.bounds.max, v);
   }
-  const Change change{0, vertices_.size(), kUnchanged};
-  vertices_.insert(vertices_.end(), more.begin(), more.end());
+  const Change change{0, d.vertices.size(), kUnchanged};
+  d.vertices.insert(d.vertices.end(), more.begin(), more.end());
   changed(change);
 }
 
 void Mesh::setNormals(std::vector<Vec3> normals) {
-  normals_ = std::move(normals);
+  edit().normals = std::move(normals);
   changed(kWhole);
 }
 
 void Mesh::setUvs(std::vector<Vec2> uvs) {
-  uvs_ = std::move(uvs);
+  edit().uvs = std::move(uvs);
   changed(kWhole);
 }
 
 void Mesh::setColors(std::vector<Color> colors) {
-  colors_ = std::move(colors);
+  edit().colors = std::move(colors);
   changed(kWhole);
 }
 
 void Mesh::setSubMeshCount(int count) {
-  triangles_.resize(static_cast<size_t>(std::max(count, 0)));
+  edit().triangles.resize(static_cast<size_t>(std::max(count, 0)));
   changed(kWhole);
 }
 
 const std::vector<int>& Mesh::triangles(int submesh) const {
   static const std::vector<int> kNone;
   if (submesh < 0 || submesh >= subMeshCount()) return kNone;
-  return triangles_[static_cast<size_t>(submesh)];
+  return data().triangles[static_cast<size_t>(submesh)];
 }
 
 std::vector<int> Mesh::allTriangles() const {
   std::vector<int> out;
-  for (const auto& list : triangles_) out.insert(out.end(), list.begin(), list.end());
+  for (const auto& list : data().triangles) out.insert(out.end(), list.begin(), list.end());
   return out;
 }
 
 int Mesh::triangleCount() const {
   size_t n = 0;
-  for (const auto& list : triangles_) n += list.size();
+  for (const auto& list : data().triangles) n += list.size();
   return static_cast<int>(n / 3);
 }
 
@@ -72,16 +129,18 @@ bool Mesh::acceptsIndices(std::span<const int> indices, int submesh) const {
 
 bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
   if (!acceptsIndices(indices, submesh)) return false;
-  if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
-  triangles_[static_cast<size_t>(submesh)] = std::move(indices);
+  auto& lists = edit().triangles;
+  if (submesh >= subMeshCount()) lists.resize(static_cast<size_t>(submesh) + 1);
+  lists[static_cast<size_t>(submesh)] = std::move(indices);
   changed(kWhole);
   return true;
 }
 
 bool Mesh::appendTriangles(std::span<const int> more, int submesh) {
   if (!acceptsIndices(more, submesh)) return false;
-  if (submesh >= subMeshCount()) triangles_.resize(static_cast<size_t>(submesh) + 1);
-  std::vector<int>& list = triangles_[static_cast<size_t>(submesh)];
+  auto& lists = edit().triangles;
+  if (submesh >= subMeshCount()) lists.resize(static_cast<size_t>(submesh) + 1);
+  std::vector<int>& list = lists[static_cast<size_t>(submesh)];
   const Change change = submesh == 0 && subMeshCount() == 1 ? Change{0, kUnchanged, list.size()} : kWhole;
   list.insert(list.end(), more.begin(), more.end());
   changed(change);
@@ -115,37 +174,39 @@ void normalise(std::vector<Vec3>& sums, size_t from) {
 }  // namespace
 
 void Mesh::recalculateNormals() {
-  std::vector<Vec3> sums(vertices_.size(), Vec3(0));
-  for (const auto& list : triangles_) addFaces(vertices_, list, 0, 0, sums);
+  const Data& d = data();
+  std::vector<Vec3> sums(d.vertices.size(), Vec3(0));
+  for (const auto& list : d.triangles) addFaces(d.vertices, list, 0, 0, sums);
   normalise(sums, 0);
-  normals_ = std::move(sums);
-  changed(kWhole);
+  setNormals(std::move(sums));
 }
 
 void Mesh::recalculateNormalsOfEnd(int firstVertex, size_t firstIndex) {
   const size_t from = static_cast<size_t>(std::clamp(firstVertex, 0, vertexCount()));
-  if (normals_.size() < from || triangles_.size() != 1) {
+  if (normals().size() < from || subMeshCount() != 1) {
     recalculateNormals();  // nothing to keep, or other submeshes may touch the end
     return;
   }
-  normals_.resize(vertices_.size());
-  std::fill(normals_.begin() + static_cast<std::ptrdiff_t>(from), normals_.end(), Vec3(0));
-  addFaces(vertices_, triangles_[0], firstIndex, static_cast<int>(from), normals_);
-  normalise(normals_, from);
+  Data& d = edit();
+  d.normals.resize(d.vertices.size());
+  std::fill(d.normals.begin() + static_cast<std::ptrdiff_t>(from), d.normals.end(), Vec3(0));
+  addFaces(d.vertices, d.triangles[0], firstIndex, static_cast<int>(from), d.normals);
+  normalise(d.normals, from);
   changed({0, from, kUnchanged});
 }
 
 void Mesh::recalculateBounds() {
-  if (vertices_.empty()) {
-    bounds_ = {};
-    return;
+  const std::vector<Vec3>& all = vertices();
+  MeshBounds bounds;
+  if (!all.empty()) {
+    bounds = {all.front(), all.front()};
+    for (const Vec3& v : all) {
+      bounds.min = glm::min(bounds.min, v);
+      bounds.max = glm::max(bounds.max, v);
+    }
   }
-  Vec3 lo = vertices_.front(), hi = vertices_.front();
-  for (const Vec3& v : vertices_) {
-    lo = glm::min(lo, v);
-    hi = glm::max(hi, v);
-  }
-  bounds_ = {lo, hi};
+  // Bit for bit, so that a -0 still replaces a 0; unchanged bounds leave shared data shared.
+  if (std::memcmp(&bounds, &this->bounds(), sizeof bounds) != 0) edit().bounds = bounds;
 }
 
 void Mesh::changed(Change change) {
@@ -155,7 +216,7 @@ void Mesh::changed(Change change) {
 }
 
 Mesh::Tail Mesh::changedSince(uint64_t since) const {
-  Tail tail{false, vertices_.size(), triangles(0).size()};
+  Tail tail{false, vertices().size(), triangles(0).size()};
   if (since > version_ || version_ - since > recent_.size()) return {};
   for (uint64_t v = since + 1; v <= version_; ++v) {
     const Change& c = recent_[static_cast<size_t>(v % recent_.size())];
@@ -167,12 +228,19 @@ Mesh::Tail Mesh::changedSince(uint64_t since) const {
 }
 
 void Mesh::clear() {
-  vertices_.clear();
-  normals_.clear();
-  uvs_.clear();
-  colors_.clear();
-  triangles_.assign(1, {});
-  bounds_ = {};
+  // Kept (with the room it has) when this mesh alone holds it: a mesh cleared
+  // and grown again does not start from nothing.
+  if (shared_ && shared_->owners.load(std::memory_order_acquire) == 1) {
+    Data& d = shared_->data;
+    d.vertices.clear();
+    d.normals.clear();
+    d.uvs.clear();
+    d.colors.clear();
+    d.triangles.assign(1, {});
+    d.bounds = {};
+  } else {
+    release();
+  }
   changed(kWhole);
 }
 

@@ -6,7 +6,13 @@
 //
 // Every change bumps version(), so a renderer or a mesh collider can tell
 // when to upload or rebuild.
+//
+// Copies share their data until one of them changes: the one that changes
+// takes a copy of its own first, so copying a mesh costs little and changing
+// a copy never changes another. References from vertices() etc. stay valid
+// until that mesh itself changes (or goes).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,11 +38,18 @@ class Mesh {
  public:
   std::string name;
 
-  const std::vector<Vec3>& vertices() const { return vertices_; }
-  const std::vector<Vec3>& normals() const { return normals_; }
-  const std::vector<Vec2>& uvs() const { return uvs_; }
-  const std::vector<Color>& colors() const { return colors_; }
-  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+  Mesh() = default;
+  Mesh(const Mesh& other);
+  Mesh(Mesh&& other) noexcept;
+  Mesh& operator=(const Mesh& other);
+  Mesh& operator=(Mesh&& other) noexcept;
+  ~Mesh();
+
+  const std::vector<Vec3>& vertices() const { return data().vertices; }
+  const std::vector<Vec3>& normals() const { return data().normals; }
+  const std::vector<Vec2>& uvs() const { return data().uvs; }
+  const std::vector<Color>& colors() const { return data().colors; }
+  int vertexCount() const { return static_cast<int>(vertices().size()); }
 
   void setVertices(std::vector<Vec3> vertices);
   // Adds vertices at the end; the bounds grow with them. For a mesh that
@@ -46,7 +59,7 @@ class Mesh {
   void setUvs(std::vector<Vec2> uvs);
   void setColors(std::vector<Color> colors);
 
-  int subMeshCount() const { return static_cast<int>(triangles_.size()); }
+  int subMeshCount() const { return static_cast<int>(data().triangles.size()); }
   // Growing adds empty submeshes; shrinking drops the last ones.
   void setSubMeshCount(int count);
   // Empty for a submesh that does not exist.
@@ -72,7 +85,7 @@ class Mesh {
   void recalculateBounds();
   // As of the last recalculateBounds() (setVertices also recalculates;
   // appendVertices grows them with what it adds).
-  const MeshBounds& bounds() const { return bounds_; }
+  const MeshBounds& bounds() const { return data().bounds; }
 
   void clear();
   uint64_t version() const { return version_; }
@@ -104,12 +117,28 @@ class Mesh {
   static constexpr Change kWhole{0, 0, 0};
   void changed(Change change);
   bool acceptsIndices(std::span<const int> indices, int submesh) const;
-  std::vector<Vec3> vertices_;
-  std::vector<Vec3> normals_;
-  std::vector<Vec2> uvs_;
-  std::vector<Color> colors_;
-  std::vector<std::vector<int>> triangles_{1};
-  MeshBounds bounds_;
+
+  struct Data {
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<Color> colors;
+    std::vector<std::vector<int>> triangles{1};
+    MeshBounds bounds;
+  };
+  // Data and the number of meshes holding it.
+  struct Shared {
+    Data data;
+    std::atomic<int> owners{1};
+  };
+  // What a mesh with no data yet (new, cleared or moved from) reads.
+  static const Data& empty();
+  const Data& data() const { return shared_ ? shared_->data : empty(); }
+  // The data to change: this mesh's own, copied first while others hold it.
+  Data& edit();
+  void release() noexcept;
+
+  Shared* shared_ = nullptr;
   uint64_t version_ = 0;
   std::array<Change, 16> recent_{};  // the last changes, by version modulo its size
 };

@@ -179,8 +179,8 @@ const NamedPrimitive* findPrimitive(std::string_view name) {
 }  // namespace
 
 // Every scene and template names its primitives again in every world: each
-// one is built once per process and copied from then on (a copy of its own,
-// since a caller may change its mesh).
+// one is built once per process and copied from then on. A copy shares the
+// built data until its caller changes it.
 std::shared_ptr<Mesh> makePrimitive(std::string_view name) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> built;

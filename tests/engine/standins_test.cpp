@@ -367,6 +367,116 @@ TEST(MeshTest, AMeshGrownAtItsEndTellsWhereItChangedSinceAVersion) {
   EXPECT_TRUE(mesh.changedSince(before).whole) << "more changes than the mesh remembers";
 }
 
+// Everything a mesh shows, to tell whether an edit of another mesh reached it.
+struct MeshState {
+  std::vector<Vec3> vertices, normals;
+  std::vector<Vec2> uvs;
+  std::vector<Color> colors;
+  std::vector<std::vector<int>> triangles;
+  Vec3 boundsMin, boundsMax;
+  uint64_t version;
+
+  explicit MeshState(const Mesh& m)
+      : vertices(m.vertices()), normals(m.normals()), uvs(m.uvs()), colors(m.colors()),
+        boundsMin(m.bounds().min), boundsMax(m.bounds().max), version(m.version()) {
+    for (int s = 0; s < m.subMeshCount(); ++s) triangles.push_back(m.triangles(s));
+  }
+  bool operator==(const MeshState&) const = default;
+};
+
+// Four vertices, two triangles and every per-vertex list, the normals not
+// yet the recalculated ones.
+Mesh sampleMesh() {
+  Mesh m;
+  m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}});
+  m.setTriangles({0, 2, 1, 1, 2, 3});
+  m.setNormals(std::vector<Vec3>(4, Vec3{0, 1, 0}));
+  m.setUvs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+  m.setColors(std::vector<Color>(4, Color{1, 0, 0, 1}));
+  return m;
+}
+
+TEST(MeshTest, ACopyChangedLeavesTheOriginalAsItWasAndTheOtherWayRound) {
+  const std::pair<const char*, void (*)(Mesh&)> edits[] = {
+      {"setVertices", [](Mesh& m) { m.setVertices({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {6, 6, 6}}); }},
+      {"appendVertices", [](Mesh& m) { m.appendVertices(std::vector<Vec3>{{9, 9, 9}}); }},
+      {"setNormals", [](Mesh& m) { m.setNormals({}); }},
+      {"setUvs", [](Mesh& m) { m.setUvs({}); }},
+      {"setColors", [](Mesh& m) { m.setColors({}); }},
+      {"setTriangles", [](Mesh& m) { m.setTriangles({3, 2, 1}); }},
+      {"appendTriangles", [](Mesh& m) { m.appendTriangles(std::vector<int>{0, 1, 3}); }},
+      {"setSubMeshCount", [](Mesh& m) { m.setSubMeshCount(2); }},
+      {"recalculateNormals", [](Mesh& m) { m.recalculateNormals(); }},
+      {"recalculateNormalsOfEnd", [](Mesh& m) {
+         m.appendVertices(std::vector<Vec3>{{2, 2, 0}});
+         m.appendTriangles(std::vector<int>{3, 2, 4});
+         m.recalculateNormalsOfEnd(3, 6);
+       }},
+      {"clear", [](Mesh& m) { m.clear(); }},
+  };
+  const MeshState sample(sampleMesh());
+  for (const auto& [what, edit] : edits) {
+    SCOPED_TRACE(what);
+    Mesh alone = sampleMesh();
+    edit(alone);
+    const MeshState wanted(alone);
+    ASSERT_NE(wanted, sample) << "the edit changes nothing";
+
+    const Mesh original = sampleMesh();
+    Mesh copy = original;
+    edit(copy);
+    EXPECT_EQ(MeshState(copy), wanted);
+    EXPECT_EQ(MeshState(original), sample) << "the copy's edit reached the original";
+
+    // The other way round, with a copy made by assignment whose lists are
+    // held while the original changes and goes.
+    Mesh assigned;
+    const std::vector<Vec3>* held = nullptr;
+    {
+      Mesh changed = sampleMesh();
+      assigned = changed;
+      held = &assigned.vertices();
+      edit(changed);
+      EXPECT_EQ(MeshState(changed), wanted);
+    }
+    EXPECT_EQ(MeshState(assigned), sample) << "the original's edit reached its copy";
+    EXPECT_EQ(*held, sample.vertices);
+  }
+}
+
+TEST(MeshTest, ABuiltInChangedLeavesTheNextOneBuiltWhole) {
+  const MeshState built(*makePrimitive("Cube"));
+  auto changed = makePrimitive("Cube");
+  changed->setVertices({{1, 2, 3}});
+  changed->appendTriangles(std::vector<int>{0, 0, 0});
+  changed->clear();
+  EXPECT_EQ(MeshState(*makePrimitive("Cube")), built);
+}
+
+TEST(MeshTest, AGrownCopyTellsItsTailAsTheOriginalWould) {
+  Mesh original;
+  original.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  original.setTriangles({0, 1, 2});
+  original.recalculateNormals();
+  const uint64_t copied = original.version();  // as a renderer took it
+  original.appendVertices(std::vector<Vec3>{{1, 1, 0}});
+
+  // Grown before the copy and after it: the tail counts both.
+  Mesh grown = original;
+  grown.appendTriangles(std::vector<int>{2, 1, 3});
+  grown.recalculateNormalsOfEnd(3, 3);
+  const Mesh::Tail tail = grown.changedSince(copied);
+  EXPECT_FALSE(tail.whole);
+  EXPECT_EQ(tail.firstVertex, 3u);
+  EXPECT_EQ(tail.firstIndex, 3u);
+
+  const Mesh::Tail own = original.changedSince(copied);
+  EXPECT_FALSE(own.whole);
+  EXPECT_EQ(own.firstVertex, 3u);
+  EXPECT_EQ(own.firstIndex, 3u) << "the copy's triangle is not the original's";
+  EXPECT_EQ(original.triangles().size(), 3u);
+}
+
 // ------------------------------------------------------------------ scene files and services
 
 TEST_F(StandinsTest, SceneFilesBuildMeshesAndShareMaterials) {
