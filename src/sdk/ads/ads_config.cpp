@@ -7,6 +7,7 @@
 #include "sdk/ads/ads_text.h"
 #include "sdk/base/log_lines.h"
 #include "sdk/base/player_prefs_util.h"
+#include "sdk/base/stored_settings.h"
 
 using vexra::sdk::plainLine;
 using vexra::sdk::printable;
@@ -75,6 +76,7 @@ void ObjectAdsCf::loadFromPlayerPrefs() {
 }
 
 void ObjectAdsCf::saveAllConfig() const {
+  engine::Settings::Batch oneCommit(storedSettings());  // sixteen keys, one write
   PlayerPrefsUtil::Instance().setInt("cf_wait_splash", countWaitSplash);
   saveBNConfig();
   saveFullConfig();

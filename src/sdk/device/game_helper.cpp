@@ -18,6 +18,7 @@
 #include "sdk/base/log_lines.h"
 #include "sdk/base/player_prefs_util.h"
 #include "sdk/base/sdk_util.h"
+#include "sdk/base/stored_settings.h"
 #include "sdk/base/text_case.h"
 #include "sdk/base/tracking_permission.h"
 #include "sdk/services/country_code_util.h"
@@ -140,6 +141,8 @@ void GameHelper::requestAdsIdentify() {
 }
 
 void GameHelper::countryArrived(const std::string& code) {
+  // The country, the language it implies and the region's ads settings, in one commit.
+  engine::Settings::Batch oneCommit(storedSettings(*this));
   PlayerPrefsUtil& prefs = PlayerPrefsUtil::Instance();
   identity.countryCode = code;
   SdkUtil::logd("countryCode=" + identity.countryCode);
