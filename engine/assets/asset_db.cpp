@@ -50,81 +50,78 @@ class ParsedFiles {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// Scenes loaded again and again (every attempt of a level check loads the
-// game's scene into a fresh world) are built from their file once, as
-// templates in a world of their own, and copied from then on: a copy costs
-// a fraction of a build, and gives the same objects, components, fields and
-// order. A scene is built this way on its second load, so that a program
-// that loads it once pays nothing more.
-class BuiltScenes {
- public:
-  struct Scene {
-    std::shared_ptr<const Json> doc;  // the parsed file it stands for
-    Layers layersBefore;              // the loading world's layers it was built for
-    std::unique_ptr<World> holder;    // its objects, as templates
-    std::vector<const Object*> roots;
-    int loads = 0;
-    bool failed = false;
-  };
+// Files loaded again and again (every attempt of a level check loads the
+// game's scene and its level into a fresh world) are built once per process,
+// as templates in a world of their own, and copied from then on: a copy costs
+// a fraction of a build and gives the same objects, components, fields and
+// order. A file is built this way on its second load, so that a program that
+// loads it once pays nothing more.
+struct BuiltForm {
+  std::shared_ptr<const Json> doc;  // the parsed file it stands for
+  Layers layersBefore;              // the loading world's layers it was built for
+  std::unique_ptr<World> holder;    // its objects, as templates
+  std::vector<const Object*> roots;
+  int loads = 0;
+  bool failed = false;
+};
 
-  static BuiltScenes& instance() {
-    static BuiltScenes* scenes = new BuiltScenes;  // never torn down: its worlds outlive every other
-    return *scenes;
+class BuiltForms {
+ public:
+  static BuiltForms& instance() {
+    static BuiltForms* forms = new BuiltForms;  // never torn down: its worlds outlive every other
+    return *forms;
   }
 
-  std::mutex mutex;
-  std::unordered_map<std::string, Scene> byFile;
+  // A copy of one file loads the templates it refers to, which may be copies too.
+  std::recursive_mutex mutex;
+  std::unordered_map<std::string, BuiltForm> byFile;
 };
 
 }  // namespace
 
-bool AssetDb::copyBuiltScene(const std::string& name, const std::shared_ptr<const Json>& doc, const std::string& file) {
-  auto& scenes = BuiltScenes::instance();
-  std::unique_lock lock(scenes.mutex);
-  BuiltScenes::Scene& scene = scenes.byFile[(world_.config().assetRoot / "scenes" / name).string()];
-  if (scene.doc != doc || !(scene.layersBefore == world_.layers())) {
-    scene = {};
-    scene.doc = doc;
-    scene.layersBefore = world_.layers();
+std::vector<Object*> AssetDb::copyBuiltForm(const std::string& key, const std::shared_ptr<const Json>& doc,
+                                            SceneBuilder::Kind kind, const std::string& file) {
+  if (buildsDirectly_) return {};
+  std::lock_guard lock(BuiltForms::instance().mutex);
+  BuiltForm* form = &BuiltForms::instance().byFile[key];
+  if (form->doc != doc || !(form->layersBefore == world_.layers())) {
+    *form = {};
+    form->doc = doc;
+    form->layersBefore = world_.layers();
   }
-  if (scene.failed) return false;
-  if (!scene.holder) {
-    if (++scene.loads < 2) return false;
+  if (form->failed) return {};
+  if (!form->holder) {
+    if (++form->loads < 2) return {};
     {
       WorldScope back(world_);  // a new world makes itself current
-      WorldConfig config = world_.config();
-      scene.holder = std::make_unique<World>(config);
+      form->holder = std::make_unique<World>(world_.config());
     }
-    WorldScope building(*scene.holder);
-    scene.holder->layers() = world_.layers();
+    WorldScope building(*form->holder);
+    form->holder->layers() = world_.layers();
+    form->holder->service<AssetDb>().buildsDirectly_ = true;  // what it loads, it builds
     try {
-      SceneBuilder builder(*scene.holder, SceneBuilder::Kind::SceneTemplate, file);
-      for (Object* r : builder.build(*doc)) scene.roots.push_back(r);
+      SceneBuilder builder(*form->holder, kind, file);
+      for (Object* r : builder.build(*doc)) form->roots.push_back(r);
     } catch (const AssetError&) {
     }
     // A fault is the direct build's to report, in the world that loads.
-    if (scene.roots.empty() || !scene.holder->assetErrors().empty()) {
-      scene.failed = true;
-      return false;
+    if (form->roots.empty() || !form->holder->assetErrors().empty()) {
+      form->failed = true;
+      return {};
     }
   }
-
-  SceneBuilder(world_, SceneBuilder::Kind::Scene, file).applySceneSettings(*doc);
-  World& holder = *scene.holder;
-  SceneCopy copy{scene.roots, [this, &holder](const Object* o) -> Object* {
+  if (kind == SceneBuilder::Kind::SceneTemplate) SceneBuilder(world_, SceneBuilder::Kind::Scene, file).applySceneSettings(*doc);
+  World& holder = *form->holder;
+  SceneCopy copy{form->roots, [this, &holder](const Object* o) -> Object* {
                    const std::string path = holder.service<AssetDb>().pathOf(o);
                    return path.empty() ? nullptr : world_.service<AssetDb>().loadTemplate(path);
                  }};
-  std::vector<Object*> roots;
   try {
-    roots = cloneScene(world_, copy, CloneInto::Dormant);
+    return cloneScene(world_, copy, kind == SceneBuilder::Kind::SceneTemplate ? CloneInto::Dormant : CloneInto::Template);
   } catch (const std::exception&) {
-    scene.failed = true;
-    return false;
+    form->failed = true;
+    return {};
   }
-  lock.unlock();
-  for (Object* r : roots) world_.wake(r);
-  return true;
 }
 
 std::string AssetDb::pathOf(const Object* templ) const {
@@ -167,8 +164,14 @@ Object* AssetDb::loadTemplate(const std::string& path) {
   Object* root = nullptr;
   try {
     auto doc = ParsedFiles::instance().get(world_.config().assetRoot / (path + ".json"), file);
-    SceneBuilder builder(world_, SceneBuilder::Kind::Template, file);
-    root = builder.build(*doc).at(0);
+    const auto copied = copyBuiltForm("template " + (world_.config().assetRoot / path).string(), doc,
+                                      SceneBuilder::Kind::Template, file);
+    if (!copied.empty()) {
+      root = copied.front();
+    } else {
+      SceneBuilder builder(world_, SceneBuilder::Kind::Template, file);
+      root = builder.build(*doc).at(0);
+    }
   } catch (const AssetError& e) {
     world_.reportAssetError(e.what());
   }
@@ -185,7 +188,12 @@ bool AssetDb::loadScene(const std::string& name) {
   }
   try {
     auto doc = ParsedFiles::instance().get(world_.config().assetRoot / "scenes" / (name + ".json"), file);
-    if (copyBuiltScene(name, doc, file)) return true;
+    const auto copied = copyBuiltForm("scene " + (world_.config().assetRoot / "scenes" / name).string(), doc,
+                                      SceneBuilder::Kind::SceneTemplate, file);
+    if (!copied.empty()) {
+      for (Object* r : copied) world_.wake(r);
+      return true;
+    }
     SceneBuilder builder(world_, SceneBuilder::Kind::Scene, file);
     builder.build(*doc);
   } catch (const AssetError& e) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/assets/scene_builder.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -33,13 +34,15 @@ class AssetDb : public Service {
   std::string pathOf(const Object* templ) const;
 
  private:
-  // Copies the scene from the process's built form when there is one for
-  // this file and this world's layers; false: build it from the file.
-  bool copyBuiltScene(const std::string& name, const std::shared_ptr<const Json>& doc, const std::string& file);
+  // Copies a file's objects from the process's built form of it when there
+  // is one for this world's layers; empty: build them from the file.
+  std::vector<Object*> copyBuiltForm(const std::string& key, const std::shared_ptr<const Json>& doc,
+                                     SceneBuilder::Kind kind, const std::string& file);
 
   World& world_;
   std::map<std::string, Ref<Object>> templates_;
   std::vector<std::string> loading_;  // guards against an asset that includes itself
+  bool buildsDirectly_ = false;        // a built form's own world: it copies nothing
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// A scene loaded again is copied from the form built on an earlier load; the
-// copy must be the build: the same objects, components, fields and the same
-// order of components in the world (the order they are updated in).
+// A scene or template loaded again is copied from the form built on an
+// earlier load; the copy must be the build: the same objects, components,
+// fields and the same order of components in the world (the order they are
+// updated in).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -74,6 +75,14 @@ std::vector<std::string> describe(World& world) {
   return out;
 }
 
+// A template's tree as lines of text.
+std::vector<std::string> describeTemplate(World& world, const std::string& path) {
+  std::vector<std::string> out;
+  WorldScope scope(world);
+  if (Object* t = world.loadAsset(path)) describe(world, *t, out);
+  return out;
+}
+
 void expectSame(const std::vector<std::string>& built, const std::vector<std::string>& copied) {
   for (size_t i = 0; i < std::min(built.size(), copied.size()); ++i)
     ASSERT_EQ(built[i], copied[i]) << "line " << i;
@@ -107,15 +116,18 @@ TEST(SceneCopy, ACopiedSceneIsItsBuild) {
   auto load = [&](World& world) {
     ASSERT_TRUE(world.loadSceneNow("Game")) << (world.assetErrors().empty() ? "" : world.assetErrors()[0]);
   };
-  std::vector<std::string> built;
+  std::vector<std::string> built, builtTemplate;
   {
     World world({.assetRoot = dir.path(), .dataDir = dir.path()});
     load(world);
     built = describe(world);
+    builtTemplate = describeTemplate(world, "prefabs/Unit");
   }
   World copied({.assetRoot = dir.path(), .dataDir = dir.path()});
   load(copied);  // the second load of the file: a copy
   expectSame(built, describe(copied));
+  ASSERT_FALSE(builtTemplate.empty());
+  expectSame(builtTemplate, describeTemplate(copied, "prefabs/Unit"));  // a copy as well
 
   // The copy's shared material is its own world's, not the first world's.
   auto* eye = copied.find("B/U/Eye")->getComponent<Tagged>();
@@ -132,15 +144,18 @@ TEST(SceneCopy, ACopiedSceneIsItsBuild) {
 TEST(SceneCopy, TheGameSceneCopiesAsItBuilds) {
   testing_support::TempDir first, second;
   // One world at a time: the scene's single-instance parts look for each other.
-  std::vector<std::string> built;
+  std::vector<std::string> built, builtLevel;
   {
     World world({.dataDir = first.path(), .seed = 1});
     ASSERT_TRUE(world.loadSceneNow("Game"));
     built = describe(world);
+    builtLevel = describeTemplate(world, "Level/Level 49");
   }
   World copied({.dataDir = second.path(), .seed = 1});
   ASSERT_TRUE(copied.loadSceneNow("Game"));
   expectSame(built, describe(copied));
+  ASSERT_FALSE(builtLevel.empty());
+  expectSame(builtLevel, describeTemplate(copied, "Level/Level 49"));
 }
 
 }  // namespace
