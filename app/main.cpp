@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--level", play.level,
                       "Try this level as a trial: it is played (and played again) as it is, and the stored "
                       "level and progress are left untouched");
+  playCmd->add_option("--stroke", play.strokeFile, "Stroke file to replay as touch 0 (a solution, or one saved with F5)");
   playCmd->add_option("--file", play.levelFile, "Play this level file (a player-made level: a data folder of its own, F5 strokes beside the file)");
   playCmd->footer(
       "Without a display it says so and runs the level headless instead, in a throw-away data folder.\n"

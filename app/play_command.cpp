@@ -10,7 +10,9 @@
 
 #include "core/stage_controller.h"
 #include "engine/audio/audio.h"
+#include "engine/assets/stroke_file.h"
 #include "engine/audio/sdl_mixer_backend.h"
+#include "engine/input/stroke_replay.h"
 #include "engine/input/input.h"
 #include "engine/platform/window/frame_loop.h"
 #include "engine/platform/window/sdl_window.h"
@@ -35,6 +37,7 @@ int playHeadless(const PlayOptions& options, const std::string& why) {
   RunOptions run;
   run.level = level;
   run.levelFile = options.levelFile;
+  run.strokeFile = options.strokeFile;
   return runCommand(run);
 }
 
@@ -85,6 +88,15 @@ int playCommand(const PlayOptions& options) {
     return usageFault("play", fmt::format("--level {}: there is no such level ({} is missing)", options.level,
                                           levelFile.string()));
 
+  std::optional<engine::StrokeFile> stroke;
+  if (!options.strokeFile.empty()) {
+    try {
+      stroke = engine::loadStrokeFile(options.strokeFile);
+    } catch (const engine::AssetError& e) {
+      return fileFault(e.what());
+    }
+  }
+
   std::string error;
   engine::WindowSettings settings;
   settings.width = width;
@@ -125,6 +137,8 @@ int playCommand(const PlayOptions& options) {
 
   sendFocusMessagesToAds(world);
   auto& input = world.service<engine::Input>();
+  // Placed on the screen through the camera as each point is due, as in `run`.
+  if (stroke) input.addSource(engine::strokeReplayInput(*stroke, world));
   auto& windowState = world.service<engine::Window>();
   engine::StrokeRecorder recorder;
   recorder.update(world);

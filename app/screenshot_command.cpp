@@ -1,5 +1,7 @@
 #include "screenshot_command.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -108,6 +110,9 @@ Shot drawShot(const ScreenshotOptions& options, int width, int height, const std
     return Shot::failed(2);
   }
 
+  // Memory the frames freed goes back to the system before the picture's
+  // buffer is taken, so that reading it back raises no new peak.
+  malloc_trim(0);
   return {0, engine::readFramebuffer(target->width(), target->height()), world.clock().time};
 }
 

@@ -1,10 +1,11 @@
 // Peak memory (resident set) of the game as a player's machine sees it: the
 // drawguard executable in a process of its own, measured by the kernel when
 // it ends. Headless: `drawguard run` of the heaviest level with its solution
-// and the result screens. Play window: `drawguard play` at the same level for
-// a few seconds of wall time, the figure a screenshot should stay within.
-// Screenshot: `drawguard screenshot` of the same level 8 game seconds in (480
-// frames drawn). Both on a private Xvfb display (software OpenGL).
+// and the result screens. Play window: `drawguard play` at the same level with
+// the same solution replayed, for 8 s of wall time: the same content on the
+// screen, the figure a screenshot should stay within. Screenshot: `drawguard
+// screenshot` of the same level 8 game seconds in (480 frames drawn). Both on
+// a private Xvfb display (software OpenGL).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -92,7 +93,9 @@ void BM_PeakMemoryPlayWindow(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / ("drawguard-bench-play-" + std::to_string(getpid()));
   double mb = -1;
   for (auto _ : state)
-    mb = peakMegabytes({"play", "--level", std::to_string(kLevel), "--size", "540x960", "--data-dir", data.string()}, 8);
+    mb = peakMegabytes({"play", "--level", std::to_string(kLevel), "--size", "540x960", "--data-dir", data.string(),
+                        "--stroke", solution()},
+                       8);
   std::error_code ec;
   fs::remove_all(data, ec);
   if (mb < 0) state.SkipWithError("the play window did not run");

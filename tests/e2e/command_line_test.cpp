@@ -78,6 +78,7 @@ TEST(CommandLine, EveryFaultHasItsStatusAndOneClearLine) {
       {{"run", "--data-dir", d + "/a-file"}, 2, "is not a folder", true},
       {{"play", "--data-dir", "/proc/nope"}, 2, "--data-dir /proc/nope cannot be created", true},
       {{"play", "--level", "999"}, 2, "drawguard play: --level 999: there is no such level", true},
+      {{"play", "--stroke", d + "/broken.json"}, 2, "malformed JSON", false},
       {{"screenshot", "--out", d + "/x.png", "--data-dir", "/proc/nope"}, 2, "--data-dir /proc/nope", true},
   };
   for (const auto& c : cases) {
