@@ -1,6 +1,7 @@
 #include "engine/assets/asset_db.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -55,7 +56,8 @@ class ParsedFiles {
 // as templates in a world of their own, and copied from then on: a copy costs
 // a fraction of a build and gives the same objects, components, fields and
 // order. A file is built this way on its second load, so that a program that
-// loads it once pays nothing more.
+// loads it once pays nothing more; and only where the program asks for it
+// (AssetDb::copyRepeatedLoads).
 struct BuiltForm {
   std::shared_ptr<const Json> doc;  // the parsed file it stands for
   Layers layersBefore;              // the loading world's layers it was built for
@@ -79,9 +81,15 @@ class BuiltForms {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_copyRepeatedLoads{false};
+}  // namespace
+
+void AssetDb::copyRepeatedLoads(bool on) { g_copyRepeatedLoads = on; }
+
 std::vector<Object*> AssetDb::copyBuiltForm(const std::string& key, const std::shared_ptr<const Json>& doc,
                                             SceneBuilder::Kind kind, const std::string& file) {
-  if (buildsDirectly_) return {};
+  if (buildsDirectly_ || !g_copyRepeatedLoads) return {};
   std::lock_guard lock(BuiltForms::instance().mutex);
   BuiltForm* form = &BuiltForms::instance().byFile[key];
   if (form->doc != doc || !(form->layersBefore == world_.layers())) {

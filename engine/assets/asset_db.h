@@ -30,6 +30,11 @@ class AssetDb : public Service {
   // process's cache of parsed files, so that processes forked afterwards
   // share it. Faults are left for the load that meets them.
   static void preload(const std::filesystem::path& assetRoot);
+  // Whether files loaded again are copied from a form built once per process
+  // (off by default: a long game would keep a built form of every level it
+  // played twice; the headless attempt runner, which loads the same files
+  // thousands of times, turns it on).
+  static void copyRepeatedLoads(bool on);
   // The path a template of this world was loaded from; empty for any other object.
   std::string pathOf(const Object* templ) const;
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/stage_controller.h"
+#include "engine/assets/asset_db.h"
 #include "engine/input/input.h"
 #include "engine/input/stroke_replay.h"
 #include "engine/platform/screen.h"
@@ -29,6 +30,8 @@ engine::StrokeFile farStroke() {
 
 AttemptReport runAttempt(const AttemptSetup& setup) {
   resetRunState();
+  // Attempt after attempt loads the same scene and level: copy them.
+  engine::AssetDb::copyRepeatedLoads(true);
   AttemptReport report;
   engine::WorldConfig config;
   if (!setup.assetRoot.empty()) config.assetRoot = setup.assetRoot;

@@ -99,7 +99,14 @@ class Tagged : public Component {
 };
 DRAWGUARD_COMPONENT(Tagged)
 
-TEST(SceneCopy, ACopiedSceneIsItsBuild) {
+// Copies are what the attempt runner asks for; a test of its own process turns them on.
+class SceneCopy : public ::testing::Test {
+ protected:
+  SceneCopy() { AssetDb::copyRepeatedLoads(true); }
+  ~SceneCopy() override { AssetDb::copyRepeatedLoads(false); }
+};
+
+TEST_F(SceneCopy, ACopiedSceneIsItsBuild) {
   testing_support::TempDir dir;
   dir.write("materials/red.json", R"({"color": [1, 0, 0, 1]})");
   dir.write("prefabs/Unit.json", R"({"name": "Unit", "components": [{"type": "Tagged", "target": {"ref": "Unit/Eye"}}],
@@ -141,7 +148,7 @@ TEST(SceneCopy, ACopiedSceneIsItsBuild) {
   EXPECT_EQ(templ, copied.loadAsset("prefabs/Unit"));
 }
 
-TEST(SceneCopy, TheGameSceneCopiesAsItBuilds) {
+TEST_F(SceneCopy, TheGameSceneCopiesAsItBuilds) {
   testing_support::TempDir first, second;
   // One world at a time: the scene's single-instance parts look for each other.
   std::vector<std::string> built, builtLevel;
