@@ -1,6 +1,7 @@
 #include "level_trial.h"
 
 #include "core/stage_controller.h"
+#include "core/user_data.h"
 #include "engine/scene/object.h"
 #include "engine/store/settings.h"
 #include "sdk/base/level_store_keys.h"
@@ -12,6 +13,7 @@ LevelTrial::LevelTrial(engine::World& world, int level)
     s.present = settings.has(s.key);
     s.value = settings.getInt(s.key, 0);
   }
+  UserData::trialLevel = level_;  // the menu and the game show the level played
   // Input hooks run before the frame's pending starts, so a freshly loaded
   // level controller is set before it picks its level.
   hook_ = world_.addHook(engine::Phase::Input, [this](float) {
@@ -30,6 +32,7 @@ LevelTrial::LevelTrial(engine::World& world, int level)
 }
 
 LevelTrial::~LevelTrial() {
+  UserData::trialLevel = 0;
   world_.removeHook(hook_);
   keepStoredLevels();
 }

@@ -11,6 +11,7 @@ void UserData::write(const char* key, int value) { storedSettings(*this).setInt(
 
 int UserData::LevelTextUi() const { return read(level_store::kLevelTextUi, 1); }
 void UserData::setLevelTextUi(int value) { write(level_store::kLevelTextUi, value); }
+int UserData::LevelShown() const { return trialLevel > 0 ? trialLevel : LevelTextUi(); }
 int UserData::isMusic() const { return read("isMusic", 1); }
 void UserData::setIsMusic(int value) { write("isMusic", value); }
 int UserData::isSound() const { return read("isSound", 1); }

@@ -8,6 +8,10 @@ class UserData : public Singleton<UserData> {
  public:
   int LevelTextUi() const;  // "LevelTextUi", 1: keeps counting past the last level
   void setLevelTextUi(int value);
+  // The level number the interface shows: the stored one, or while a trial
+  // of one level runs (`play --level N`) that level's, which is never stored.
+  int LevelShown() const;
+  static inline int trialLevel = 0;  // 0: no trial
   int isMusic() const;  // "isMusic", 1 = on
   void setIsMusic(int value);
   int isSound() const;  // "isSound", 1 = on

@@ -18,7 +18,7 @@ DRAWGUARD_UI_METHOD(GamePlayUI, RetryButton)
 
 void GamePlayUI::onStart() {
   if (engine::Text* label = levelText.get())
-    if (UserData* user = UserData::Instance()) label->text = "LEVEL " + std::to_string(user->LevelTextUi());
+    if (UserData* user = UserData::Instance()) label->text = "LEVEL " + std::to_string(user->LevelShown());
   showCountdown();
 }
 

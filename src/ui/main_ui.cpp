@@ -16,7 +16,7 @@ int MainUI::isShowRating() const { return storedSettings(*this).getInt(IS_FIRST_
 
 void MainUI::onCreate() {
   if (engine::Text* label = levelText.get())
-    if (UserData* user = UserData::Instance()) label->text = "LEVEL " + std::to_string(user->LevelTextUi());
+    if (UserData* user = UserData::Instance()) label->text = "LEVEL " + std::to_string(user->LevelShown());
 
   if (Utils::CountPlayerDie() > 2) {
     if (engine::Button* offer = btnWatchAdsNextStage.get()) {

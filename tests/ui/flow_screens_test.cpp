@@ -5,6 +5,7 @@
 
 #include "core/game_master.h"
 #include "core/stage_controller.h"
+#include "core/user_data.h"
 #include "draw/draw_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/particle_effect.h"
@@ -40,6 +41,19 @@ TEST_F(FlowScreens, LevelLabelOnTheMenuAndInGame) {
   EXPECT_FALSE(ui().MenuUi->activeSelf());
   EXPECT_TRUE(ui().GameUi->activeInHierarchy());
   EXPECT_EQ(inGame().levelText->text, "LEVEL 12");
+}
+
+// A trial of one level shows that level's number, and stores nothing of it.
+TEST_F(FlowScreens, ATrialShowsTheLevelItPlays) {
+  settings().setInt("LevelTextUi", 12);
+  UserData::trialLevel = 49;
+  load();
+  EXPECT_EQ(menu().levelText->text, "LEVEL 49");
+  GameMaster::Instance()->ActiveStart();
+  frame();
+  EXPECT_EQ(inGame().levelText->text, "LEVEL 49");
+  UserData::trialLevel = 0;
+  EXPECT_EQ(settings().getInt("LevelTextUi", 0), 12);
 }
 
 TEST_F(FlowScreens, MenuCoinReadOutIsThePlainNumber) {
