@@ -8,7 +8,19 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/fields.h"
+
 namespace fs = std::filesystem;
+
+int readStrokeOption(const std::string& file, std::optional<engine::StrokeFile>& stroke) {
+  if (file.empty()) return 0;
+  try {
+    stroke = engine::loadStrokeFile(file);
+  } catch (const engine::AssetError& e) {
+    return fileFault(e.what());
+  }
+  return 0;
+}
 
 int usageFault(const std::string& command, const std::string& message) {
   const std::string name = command.empty() ? "drawguard" : "drawguard " + command;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/stroke_file.h"
 #include "signal_exit.h"
 
 // A fault in the arguments of `drawguard <command>` ("" for none): prints
@@ -16,6 +17,9 @@ int usageFault(const std::string& command, const std::string& message);
 int fileFault(const std::string& message);
 // The same for a failure of the machine (no display, a file not written): 1.
 int failure(const std::string& message);
+// Reads the stroke file of a --stroke option into `stroke` (left empty when
+// `file` is): 0, or fileFault's status with the fault printed.
+int readStrokeOption(const std::string& file, std::optional<engine::StrokeFile>& stroke);
 
 // A fresh folder under the system's temporary folder, removed with the object
 // or, on Ctrl-C or SIGTERM, before the process ends.

@@ -89,13 +89,7 @@ int playCommand(const PlayOptions& options) {
                                           levelFile.string()));
 
   std::optional<engine::StrokeFile> stroke;
-  if (!options.strokeFile.empty()) {
-    try {
-      stroke = engine::loadStrokeFile(options.strokeFile);
-    } catch (const engine::AssetError& e) {
-      return fileFault(e.what());
-    }
-  }
+  if (const int fault = readStrokeOption(options.strokeFile, stroke)) return fault;
 
   std::string error;
   engine::WindowSettings settings;

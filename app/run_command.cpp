@@ -26,13 +26,7 @@ int runCommand(const RunOptions& options) {
   setup.lingerSeconds = options.lingerSeconds;
   if (!parseScreenSize(options.screen, setup.screenWidth, setup.screenHeight))
     return usageFault("run", fmt::format("--screen must look like 720x1280 (got \"{}\")", options.screen));
-  if (!options.strokeFile.empty()) {
-    try {
-      setup.stroke = engine::loadStrokeFile(options.strokeFile);
-    } catch (const engine::AssetError& e) {
-      return fileFault(e.what());
-    }
-  }
+  if (const int fault = readStrokeOption(options.strokeFile, setup.stroke)) return fault;
 
   std::ofstream logOut;
   if (!options.logFile.empty()) {

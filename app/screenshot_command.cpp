@@ -127,13 +127,7 @@ int screenshotCommand(const ScreenshotOptions& options) {
   if (!parseScreenSize(options.size, width, height))
     return usageFault("screenshot", fmt::format("--size must look like 540x960 (got \"{}\")", options.size));
   std::optional<engine::StrokeFile> stroke;
-  if (!options.strokeFile.empty()) {
-    try {
-      stroke = engine::loadStrokeFile(options.strokeFile);
-    } catch (const engine::AssetError& e) {
-      return fileFault(e.what());
-    }
-  }
+  if (const int fault = readStrokeOption(options.strokeFile, stroke)) return fault;
 
   if (!options.dataDir.empty())
     if (auto problem = dataDirProblem(options.dataDir)) return usageFault("screenshot", *problem);
