@@ -9,8 +9,10 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/concrete_type.h"
 
 namespace engine {
 
@@ -20,7 +22,9 @@ class ComponentRegistry {
 
   static ComponentRegistry& instance();
 
-  bool add(std::string name, std::type_index type, Factory factory);
+  // `concreteType` is the type's detail::concreteTypeId; what the registry
+  // makes carries it, so the worlds never hash the type's name for it.
+  bool add(std::string name, std::type_index type, int concreteType, Factory factory);
   // Null when the name is unknown.
   std::unique_ptr<Component> make(std::string_view name) const;
   // A fresh component of the same registered type; null when unregistered.
@@ -31,15 +35,19 @@ class ComponentRegistry {
  private:
   struct Type {
     std::string name;
+    int concreteType;
     Factory factory;
   };
-  std::map<std::string, Factory, std::less<>> byName_;
-  std::unordered_map<std::type_index, Type> byType_;  // copies ask by type: one lookup
+  std::unique_ptr<Component> makeOf(const Type& type) const;
+
+  std::map<std::string, Type, std::less<>> byName_;
+  std::unordered_map<std::type_index, Type> byType_;
+  std::vector<const Type*> byConcreteType_;  // copies ask by the original's number: no hashing
 };
 
 template <class T>
 bool registerComponentType(const char* name) {
-  return ComponentRegistry::instance().add(name, std::type_index(typeid(T)),
+  return ComponentRegistry::instance().add(name, std::type_index(typeid(T)), detail::concreteTypeIdOf<T>(),
                                            [] { return std::make_unique<T>(); });
 }
 

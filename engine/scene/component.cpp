@@ -1,5 +1,6 @@
 #include "engine/scene/component.h"
 
+#include "engine/scene/concrete_type.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/routine.h"
@@ -8,6 +9,11 @@ namespace engine {
 
 Transform& Component::transform() const { return object_->transform; }
 World& Component::world() const { return object_->world(); }
+
+int Component::concreteType() const {
+  if (concreteType_ < 0) concreteType_ = detail::concreteTypeId(typeid(*this));
+  return concreteType_;
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

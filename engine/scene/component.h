@@ -41,6 +41,8 @@ class Component : public Referable {
 
   Object& object() const { return *object_; }
   uint64_t attachOrder() const { return attachOrder_; }
+  // The process-wide number of its concrete type (detail::concreteTypeId).
+  int concreteType() const;
   Transform& transform() const;
   World& world() const;
 
@@ -81,7 +83,9 @@ class Component : public Referable {
  private:
   friend class World;
   friend class Object;
+  friend class ComponentRegistry;
   Object* object_ = nullptr;
+  mutable int concreteType_ = -1;  // asked for once
   bool enabled_ = true;
   size_t worldSlot_ = 0;  // its place in the world's list of every component
   uint64_t attachOrder_ = 0;  // when it was attached, across all worlds (copies keep a build's order)

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
+#include "engine/scene/concrete_type.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 
@@ -50,6 +52,7 @@ class Object : public Referable {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->concreteType_ = detail::concreteTypeIdOf<T>();
     attach(std::move(c));
     return raw;
   }
@@ -59,7 +62,7 @@ class Object : public Referable {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
   }
   template <class T>
@@ -89,7 +92,7 @@ class Object : public Referable {
   void collect(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     for (Object* child : children_) child->collect<T>(out, includeInactive);
   }
   void refreshActiveInHierarchy();

@@ -189,19 +189,19 @@ void World::registerComponent(Component* c) {
   for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
 }
 
+bool World::TypeIndex::holdsType(const Component* c) {
+  const auto concrete = static_cast<size_t>(c->concreteType());
+  if (concrete >= holds.size()) holds.resize(concrete + 1, -1);
+  if (holds[concrete] < 0) holds[concrete] = test(c) ? 1 : 0;
+  return holds[concrete] == 1;
+}
+
 const std::vector<Component*>& World::typeIndex(size_t typeSlot, TypeTest test) const {
   if (typeSlot < indexOfType_.size() && indexOfType_[typeSlot] >= 0)
     return indexes_[static_cast<size_t>(indexOfType_[typeSlot])].members;
-  TypeIndex index{test, {}};
-  // The answer depends on the concrete type alone: a world holds a thousand
-  // components of a hundred types, and each cast walks a class hierarchy.
-  std::unordered_map<std::type_index, bool> passes;
-  for (Component* c : components_) {
-    if (!c) continue;
-    auto [it, added] = passes.try_emplace(std::type_index(typeid(*c)), false);
-    if (added) it->second = test(c);
-    if (it->second) index.members.push_back(c);
-  }
+  TypeIndex index{test, {}, {}};
+  for (Component* c : components_)
+    if (c && index.holdsType(c)) index.members.push_back(c);
   if (typeSlot >= indexOfType_.size()) indexOfType_.resize(typeSlot + 1, -1);
   indexOfType_[typeSlot] = static_cast<int>(indexes_.size());
   indexes_.push_back(std::move(index));
@@ -210,12 +210,15 @@ const std::vector<Component*>& World::typeIndex(size_t typeSlot, TypeTest test) 
 }
 
 const std::vector<size_t>& World::indexesHolding(const Component* c) const {
-  const std::type_index concrete(typeid(*c));
-  if (auto it = indexesOfConcrete_.find(concrete); it != indexesOfConcrete_.end()) return it->second;
-  std::vector<size_t> holding;
-  for (size_t i = 0; i < indexes_.size(); ++i)
-    if (indexes_[i].test(c)) holding.push_back(i);
-  return indexesOfConcrete_.emplace(concrete, std::move(holding)).first->second;
+  const auto concrete = static_cast<size_t>(c->concreteType());
+  if (concrete >= indexesOfConcrete_.size()) indexesOfConcrete_.resize(concrete + 1);
+  auto& holding = indexesOfConcrete_[concrete];
+  if (!holding) {
+    holding.emplace();
+    for (size_t i = 0; i < indexes_.size(); ++i)
+      if (indexes_[i].holdsType(c)) holding->push_back(i);
+  }
+  return *holding;
 }
 
 void World::forgetComponent(Component* c) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -128,7 +129,7 @@ class World {
   T* findFirstActive(Accept&& accept) const {
     for (Component* c : membersOf<T>())
       if (c && c->object().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c); accept(*t)) return t;
+        if (auto* t = componentCast<T>(c); accept(*t)) return t;
     return nullptr;
   }
   template <class T>
@@ -142,7 +143,7 @@ class World {
   std::vector<T*> findAllActive() const {
     std::vector<T*> out;
     for (Component* c : membersOf<T>())
-      if (c && c->object().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+      if (c && c->object().activeInHierarchy()) out.push_back(componentCast<T>(c));
     return out;
   }
 
@@ -233,11 +234,15 @@ class World {
   struct TypeIndex {
     TypeTest test;
     std::vector<Component*> members;
+    // By concrete type: whether its components belong here (-1: not tested yet).
+    // The answer depends on the concrete type alone, and each test walks a class hierarchy.
+    std::vector<signed char> holds;
+    bool holdsType(const Component* c);
   };
   mutable std::vector<TypeIndex> indexes_;
   mutable std::vector<int> indexOfType_;  // by type slot; -1: no index yet
-  // For each concrete component type met, the indexes its components belong to.
-  mutable std::unordered_map<std::type_index, std::vector<size_t>> indexesOfConcrete_;
+  // By concrete type: the indexes its components belong to, once asked.
+  mutable std::vector<std::optional<std::vector<size_t>>> indexesOfConcrete_;
 
   std::string sceneName_;
   std::string pendingScene_;

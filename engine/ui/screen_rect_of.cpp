@@ -30,10 +30,10 @@ void addDrawn(const Object& o, const Mat4& toWorld, const Camera::Projection& pr
   const Mesh* filtered = nullptr;
   bool filterLooked = false;
   for (const auto& c : o.components()) {
-    const auto* r = dynamic_cast<const Renderer*>(c.get());
+    const auto* r = componentCast<Renderer>(c.get());
     if (!r || r->destroyPending() || !r->enabled()) continue;
     const Mesh* mesh = nullptr;
-    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+    if (const auto* skinned = componentCast<SkinnedMeshRenderer>(r)) {
       mesh = skinned->sharedMesh.get();
     } else {
       if (!filterLooked) filtered = filteredMesh(o), filterLooked = true;

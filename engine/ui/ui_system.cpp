@@ -11,8 +11,8 @@ namespace {
 bool catchesPointer(const Object& o) {
   for (const auto& c : o.components()) {
     if (o.destroyPending() || !c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
-    if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->raycastTarget) return true;
+    if (auto* g = componentCast<Graphic>(c.get()); g && g->raycastTarget) return true;
+    if (auto* b = componentCast<Button>(c.get()); b && b->raycastTarget) return true;
   }
   return false;
 }

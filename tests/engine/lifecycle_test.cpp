@@ -154,6 +154,32 @@ TEST_F(LifecycleTest, LookupSeesActiveComponentsInLoadOrder) {
   EXPECT_EQ(world.countActive<Tracer>(), 1);
 }
 
+// A type with an interface before its component base: its component part sits
+// at an offset, so a lookup that answers from memory must still adjust the pointer.
+struct Noticed {
+  virtual ~Noticed() = default;
+  int notices = 7;
+};
+class NoticedTracer : public Noticed, public Tracer {};
+
+TEST_F(LifecycleTest, LookupsByTypeAnswerAsCastsForEveryKindOfType) {
+  Object* a = world.createObject("A");
+  Object* b = world.createObject("B");
+  auto* plain = a->addComponent<Tracer>();
+  auto* derived = b->addComponent<NoticedTracer>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+    EXPECT_EQ(a->getComponent<NoticedTracer>(), nullptr);
+    EXPECT_EQ(b->getComponent<Tracer>(), static_cast<Tracer*>(derived));
+    EXPECT_EQ(b->getComponent<NoticedTracer>(), derived);
+    EXPECT_EQ(b->getComponent<Noticed>(), static_cast<Noticed*>(derived));
+    EXPECT_EQ(b->getComponent<Noticed>()->notices, 7);
+    EXPECT_EQ(world.findFirstActive<NoticedTracer>(), derived);
+    EXPECT_EQ(world.findFirstActive<Tracer>(), plain);
+    EXPECT_EQ(world.countActive<Tracer>(), 2);
+    EXPECT_EQ(world.countActive<Noticed>(), 1);
+  }
+}
+
 TEST(CurrentWorld, IsACheckedErrorWhereNoWorldRuns) {
   // A thread that runs no world (as a plugin's own threads) gets an error, not a null to follow.
   std::string error;
