@@ -42,6 +42,7 @@ class Camera : public Component {
    public:
     Vec3 toViewport(Vec3 world) const;
     Vec3 toScreen(Vec3 world) const;
+    bool operator==(const Projection&) const = default;
 
    private:
     friend class Camera;

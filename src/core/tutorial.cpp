@@ -60,6 +60,23 @@ void placeAt(engine::RectTransform& r, engine::Vec2 pivotPixel) {
 
 }  // namespace
 
+const std::vector<engine::PixelRect>& HintLayout::contentNow() {
+  const engine::Camera* camera = engine::Camera::main(world());
+  std::optional<engine::Camera::Projection> seenBy;
+  if (camera) seenBy = camera->projection();
+  const StageController* stage = StageController::Instance();
+  engine::Component* level = stage ? stage->currentLevel.get() : nullptr;
+  engine::Component* character = world().findFirstActive<PlayerController>();
+  const double now = world().clock().time;
+  Measured& m = measured_;
+  if (m.at >= 0 && now - m.at < kMeasureEvery - 1e-9 && m.seenBy == seenBy && m.level.get() == level &&
+      m.character.get() == character)
+    return m.rects;
+  m = {seenBy, level, character, now, levelContentOnScreen(world()).all()};
+  std::sort(m.rects.begin(), m.rects.end(), [](const auto& a, const auto& b) { return a.yMax() > b.yMax(); });
+  return m.rects;
+}
+
 void HintLayout::layOut() {
   // Only what shows is placed: while the player plays, neither does, and the
   // level's content is not measured every frame for nothing.
@@ -69,7 +86,10 @@ void HintLayout::layOut() {
   };
   engine::RectTransform* label = shown(hint);
   engine::RectTransform* finger = shown(hand);
-  if (!label && !finger) return;
+  if (!label && !finger) {
+    measured_.at = -1;  // measured afresh when a hint shows again
+    return;
+  }
   auto& screen = world().service<engine::Screen>();
   const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   const float scale = engine::uiPlacementOf(label ? label->object() : finger->object()).scale.y;
@@ -88,11 +108,9 @@ void HintLayout::layOut() {
   const float needed = labelHeight + handHeight + 3 * margin;
 
   // The free bands between the top and bottom rows: the vertical gaps the content leaves.
-  std::vector<engine::PixelRect> content = levelContentOnScreen(world()).all();
-  std::sort(content.begin(), content.end(), [](const auto& a, const auto& b) { return a.yMax() > b.yMax(); });
   std::vector<Band> bands;
   float ceiling = top;
-  for (const engine::PixelRect& r : content) {
+  for (const engine::PixelRect& r : contentNow()) {
     if (r.yMax() < ceiling) bands.push_back({std::max(r.yMax(), bottom), ceiling});
     ceiling = std::min(ceiling, r.y);
   }

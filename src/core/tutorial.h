@@ -7,6 +7,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
 
@@ -53,4 +54,19 @@ class HintLayout : public engine::Component {
  private:
   void layOut();
   double sweepStart_ = -1;
+  // The level's content on the screen: measured when a hint shows, again
+  // whenever the camera, the screen, the level or the character changes, and
+  // else at this pace. When the hints show, before the release, the hazards
+  // have not started; measuring walks every drawn part of the level and the
+  // character, and was most of the hint's cost.
+  static constexpr double kMeasureEvery = 0.1;  // s of game time
+  struct Measured {
+    std::optional<engine::Camera::Projection> seenBy;
+    // What the content was of (references: a new one may take a freed one's address).
+    engine::Ref<engine::Component> level, character;
+    double at = -1;                       // game time; -1: nothing measured
+    std::vector<engine::PixelRect> rects;  // highest first
+  };
+  const std::vector<engine::PixelRect>& contentNow();
+  Measured measured_;
 };
