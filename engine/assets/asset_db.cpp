@@ -63,6 +63,7 @@ struct BuiltForm {
   Layers layersBefore;              // the loading world's layers it was built for
   std::unique_ptr<World> holder;    // its objects, as templates
   std::vector<const Object*> roots;
+  RecordedFields recorded;  // its components' fields, recorded at the first copy
   int loads = 0;
   bool failed = false;
 };
@@ -123,7 +124,8 @@ std::vector<Object*> AssetDb::copyBuiltForm(const std::string& key, const std::s
   SceneCopy copy{form->roots, [this, &holder](const Object* o) -> Object* {
                    const std::string path = holder.service<AssetDb>().pathOf(o);
                    return path.empty() ? nullptr : world_.service<AssetDb>().loadTemplate(path);
-                 }};
+                 },
+                 &form->recorded};
   try {
     return cloneScene(world_, copy, kind == SceneBuilder::Kind::SceneTemplate ? CloneInto::Dormant : CloneInto::Template);
   } catch (const std::exception&) {

@@ -93,25 +93,44 @@ void copyFieldsAsText(Component& original, Component& copy, RefCodec& refs, Worl
   copy.fields(reader);
 }
 
-// `source`: the originals' world when it is not the copies'.
-void copyFields(const ComponentPairs& pairs, RefCodec& refs, World* source) {
-  for (auto [original, copy] : pairs) {
-    // Straight from field to field; a component whose fields() declares
-    // other types when copying than when reading is copied through text.
-    try {
-      FieldTape tape;
-      {
-        std::optional<WorldScope> scope;
-        if (source) scope.emplace(*source);
-        Fields recorder(Fields::Mode::Record, tape, refs);
-        original->fields(recorder);
-      }
-      Fields replayer(Fields::Mode::Replay, tape, refs, source);
-      copy->fields(replayer);
-    } catch (const FieldTapeMismatch&) {
-      copyFieldsAsText(*original, *copy, refs, source);
-    }
+// The originals' fields on a tape of their own; `source`: the originals' world
+// when it is not the copies'.
+std::unique_ptr<FieldTape> record(const Component& original, RefCodec& refs, World* source) {
+  auto tape = std::make_unique<FieldTape>();
+  std::optional<WorldScope> scope;
+  if (source) scope.emplace(*source);
+  Fields recorder(Fields::Mode::Record, *tape, refs);
+  const_cast<Component&>(original).fields(recorder);
+  return tape;
+}
+
+// Straight from field to field; a component whose fields() declares other
+// types when copying than when reading is copied through text.
+void replay(FieldTape& tape, Component& original, Component& copy, RefCodec& refs, World* source) {
+  tape.rewind();
+  try {
+    Fields replayer(Fields::Mode::Replay, tape, refs, source);
+    copy.fields(replayer);
+  } catch (const FieldTapeMismatch&) {
+    copyFieldsAsText(original, copy, refs, source);
   }
+}
+
+void copyFields(const ComponentPairs& pairs, RefCodec& refs, World* source, RecordedFields* kept = nullptr) {
+  if (kept) {
+    bool same = kept->originals.size() == pairs.size();
+    for (size_t i = 0; same && i < pairs.size(); ++i) same = kept->originals[i] == pairs[i].first;
+    if (!same) {
+      *kept = {};
+      for (auto [original, copy] : pairs) {
+        kept->originals.push_back(original);
+        kept->tapes.push_back(record(*original, refs, source));
+      }
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) replay(*kept->tapes[i], *pairs[i].first, *pairs[i].second, refs, source);
+    return;
+  }
+  for (auto [original, copy] : pairs) replay(*record(*original, refs, source), *original, *copy, refs, source);
 }
 
 }  // namespace
@@ -137,7 +156,7 @@ std::vector<Object*> cloneScene(World& world, const SceneCopy& scene, CloneInto 
   World* source = scene.roots.empty() || &scene.roots.front()->world() == &world ? nullptr : &scene.roots.front()->world();
   CloneRefs refs(map, world, &scene.foreign);
   try {
-    copyFields(attachComponents(plan), refs, source);
+    copyFields(attachComponents(plan), refs, source, scene.recorded);
   } catch (...) {
     for (Object* r : roots) world.destroyImmediate(r);  // nothing half-copied stays
     throw;

@@ -47,6 +47,9 @@ class FieldTape {
     }
   }
 
+  // Back to the first field, for another copy from the same recording.
+  void rewind() { next_ = 0; }
+
   // The recorded value of the field `name`, or null when the original did not
   // declare it (the copy's value then stays as it is, as with a missing key).
   template <class V>

@@ -146,6 +146,11 @@ TEST_F(SceneCopy, ACopiedSceneIsItsBuild) {
   Object* templ = copied.find("B/U/Own")->getComponent<Tagged>()->target.get();
   ASSERT_TRUE(templ);
   EXPECT_EQ(templ, copied.loadAsset("prefabs/Unit"));
+
+  // Later loads replay the fields the first copy recorded: still the build.
+  World again({.assetRoot = dir.path(), .dataDir = dir.path()});
+  load(again);
+  expectSame(built, describe(again));
 }
 
 TEST_F(SceneCopy, TheGameSceneCopiesAsItBuilds) {
