@@ -155,25 +155,34 @@ bool SpriteCache::check(const std::string& path, std::string& error) {
   return false;
 }
 
+namespace {
+
+// A sprite of `path` once the current world has found its picture sound.
+Sprite checkedSprite(const std::string& path, const std::string& pointer) {
+  if (World* world = World::current()) {
+    std::string error;
+    if (!world->service<SpriteCache>().check(path, error)) fieldError(pointer, "sprite '" + path + "': " + error);
+  }
+  return Sprite(path);
+}
+
+}  // namespace
+
 void FieldCodec<Sprite>::read(const Json& j, Sprite& v, Fields&, const std::string& p) {
   if (j.is_null()) {
     v = {};
     return;
   }
   if (!j.is_string()) fieldError(p, "expected a sprite path like \"sprites/coin\", or null");
-  Sprite s(j.get<std::string>());
-  if (s.empty()) fieldError(p, "empty sprite path (use null for none)");
-  if (World* world = World::current()) {
-    std::string error;
-    if (!world->service<SpriteCache>().check(s.path(), error))
-      fieldError(p, "sprite '" + s.path() + "': " + error);
-  }
-  v = std::move(s);
+  const std::string& path = j.get_ref<const std::string&>();
+  if (path.empty()) fieldError(p, "empty sprite path (use null for none)");
+  v = checkedSprite(path, p);
 }
 
-void FieldCopy<Sprite>::copy(const void* from, void* to, Fields& f) {
+// As a read of the original's text would give, without the text.
+void FieldCopy<Sprite>::copy(const void* from, void* to, Fields&) {
   const Sprite& original = *static_cast<const Sprite*>(from);
-  FieldCodec<Sprite>::read(original.empty() ? Json() : Json(original.path()), *static_cast<Sprite*>(to), f, "");
+  *static_cast<Sprite*>(to) = original.empty() ? Sprite() : checkedSprite(original.path(), "");
 }
 
 }  // namespace engine
