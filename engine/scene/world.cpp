@@ -71,23 +71,13 @@ void World::frame(float dt) {
     fixedAccumulator_ -= Clock::kFixedStep;
     clock_.fixedTime += Clock::kFixedStep;
     clock_.inFixedStep = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!(skips_[i] & (kSkipFixedStep | kIdle))) callStep(i, &Component::onFixedStep, kSkipFixedStep);
-    }
+    runPass(kFixedPass, &Component::onFixedStep, kSkipFixedStep);
     runHooks(Phase::FixedStep, Clock::kFixedStep);
     clock_.inFixedStep = false;
   }
 
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!(skips_[i] & (kSkipFrame | kIdle))) callStep(i, &Component::onFrame, kSkipFrame);
-    }
-    for (size_t i = 0; i < n; ++i) {
-      if (!(skips_[i] & (kSkipLateFrame | kIdle))) callStep(i, &Component::onLateFrame, kSkipLateFrame);
-    }
-  }
+  runPass(kFramePass, &Component::onFrame, kSkipFrame);
+  runPass(kLateFramePass, &Component::onLateFrame, kSkipLateFrame);
 
   routines_.update();
   runHooks(Phase::Tweens, dt);
@@ -95,6 +85,34 @@ void World::frame(float dt) {
   flushDestroys();
   if (!pendingScene_.empty()) performSceneLoad();
   runHooks(Phase::Render, dt);
+}
+
+void World::runPass(int pass, void (Component::*step)(), unsigned char skip) {
+  const unsigned char mask = skip | kIdle;
+  const size_t n = components_.size();
+  if (runListsStale_) {
+    for (auto& list : runLists_) list.clear();
+    for (size_t i = 0; i < n; ++i) {
+      if (skips_[i] & kIdle) continue;
+      if (!(skips_[i] & kSkipFixedStep)) runLists_[kFixedPass].push_back(i);
+      if (!(skips_[i] & kSkipFrame)) runLists_[kFramePass].push_back(i);
+      if (!(skips_[i] & kSkipLateFrame)) runLists_[kLateFramePass].push_back(i);
+    }
+    runListsStale_ = false;
+  }
+  // The list stands for this pass until a component wakes up during it: from
+  // there on every later one is looked at, as the list would not show it.
+  woke_ = false;
+  const std::vector<size_t>& list = runLists_[pass];
+  for (size_t k = 0; k < list.size(); ++k) {
+    const size_t i = list[k];
+    if (!(skips_[i] & mask)) callStep(i, step, skip);
+    if (woke_) {
+      for (size_t j = i + 1; j < n; ++j)
+        if (!(skips_[j] & mask)) callStep(j, step, skip);
+      return;
+    }
+  }
 }
 
 void World::callStep(size_t i, void (Component::*step)(), unsigned char skip) {
@@ -108,8 +126,12 @@ void World::callStep(size_t i, void (Component::*step)(), unsigned char skip) {
 void World::noteIdle(const Component* c) {
   const size_t slot = c->worldSlot_;
   if (slot >= components_.size() || components_[slot] != c) return;  // a template's, or not yet listed
-  if (c->started_ && c->enableNotified_) skips_[slot] &= static_cast<unsigned char>(~kIdle);
-  else skips_[slot] |= kIdle;
+  if (c->started_ && c->enableNotified_) {
+    if (skips_[slot] & kIdle) woke_ = runListsStale_ = true;  // the lists lack it now
+    skips_[slot] &= static_cast<unsigned char>(~kIdle);
+  } else {
+    skips_[slot] |= kIdle;  // passed over where listed until the lists are made again
+  }
 }
 
 void World::advance(double seconds, float delta) {
@@ -332,6 +354,7 @@ void World::flushDestroys() {
       }
     components_.resize(kept);
     skips_.resize(kept);
+    runListsStale_ = true;  // the slots moved
     for (TypeIndex& index : indexes_) std::erase(index.members, nullptr);
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     removedSome_ = false;

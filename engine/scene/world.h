@@ -224,6 +224,13 @@ class World {
   // kIdle: not started or not enabled (the loop would not call it anyway).
   enum : unsigned char { kSkipFixedStep = 1, kSkipFrame = 2, kSkipLateFrame = 4, kIdle = 8 };
   std::vector<unsigned char> skips_;
+  // For each per-step call, the slots that were neither idle nor passed over
+  // when the lists were last made: a pass walks those instead of every slot.
+  enum { kFixedPass, kFramePass, kLateFramePass, kPassCount };
+  std::vector<size_t> runLists_[kPassCount];
+  bool runListsStale_ = true;
+  bool woke_ = false;  // a component stopped being idle during the running pass
+  void runPass(int pass, void (Component::*step)(), unsigned char skip);
   void callStep(size_t i, void (Component::*step)(), unsigned char skip);
   void noteIdle(const Component* c);
   std::vector<Ref<Component>> pendingStarts_;

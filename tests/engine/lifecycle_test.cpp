@@ -118,6 +118,39 @@ TEST_F(LifecycleTest, EachPerStepCallReachesEveryTypeThatHasIt) {
   EXPECT_EQ(t->frames, 50);
 }
 
+// Switches another component on or off from its own per-frame call.
+class Switcher : public Component {
+ public:
+  Component* other = nullptr;
+  bool turnOn = true;
+  void onFrame() override {
+    if (other) other->setEnabled(turnOn);
+  }
+};
+
+// A component switched on by one before it in the list gets its call in the
+// same pass; one switched off there does not.
+TEST_F(LifecycleTest, ASwitchDuringAPassCountsForTheRestOfThatPass) {
+  auto* on = world.createObject("A")->addComponent<Switcher>();
+  auto* off = world.createObject("B")->addComponent<Switcher>();
+  auto* woken = world.createObject("C")->addComponent<Tracer>();
+  auto* stopped = world.createObject("D")->addComponent<Tracer>();
+  world.frame(1.0f / 60);  // all started
+  woken->setEnabled(false);
+  world.createObject("E")->addComponent<Tracer>();  // the loop takes stock again without C
+  world.frame(1.0f / 60);
+  ASSERT_EQ(woken->frames, 1);
+  on->other = woken;
+  off->other = stopped;
+  off->turnOn = false;
+  world.frame(1.0f / 60);
+  EXPECT_EQ(woken->frames, 2);
+  EXPECT_EQ(stopped->frames, 2);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(woken->frames, 3);
+  EXPECT_EQ(stopped->frames, 2);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoStale) {
   Object* o = world.createObject("A");
   auto* t = o->addComponent<Tracer>();
