@@ -4,7 +4,10 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
+
+#include <sys/stat.h>
 
 #include "engine/assets/bounded_read.h"
 #include "engine/assets/clone.h"
@@ -27,24 +30,28 @@ class ParsedFiles {
   // Throws AssetError when the file cannot be read (missing, not a regular
   // file, too large) or is not JSON.
   std::shared_ptr<const Json> get(const std::filesystem::path& path, const std::string& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    struct stat st {};
+    // One call for both, where the library's would make two.
+    const bool known = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const Stamp stamp{static_cast<std::uintmax_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     std::lock_guard lock(mutex_);
-    if (!ec)
-      if (auto it = entries_.find(path.string()); it != entries_.end() && it->second.size == size && it->second.time == time)
-        return it->second.json;
+    if (known)
+      if (auto it = entries_.find(path.native()); it != entries_.end() && it->second.stamp == stamp) return it->second.json;
     std::string text, why;
     if (!readBoundedFile(path, text, why)) throw AssetError(file, why);
     auto json = std::make_shared<const Json>(parseJsonText(text, file));
-    if (!ec) entries_[path.string()] = {size, time, json};
+    if (known) entries_[path.native()] = {stamp, json};
     return json;
   }
 
  private:
-  struct Entry {
+  struct Stamp {
     std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
+    long long seconds = 0, nanoseconds = 0;  // of the last change
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Entry {
+    Stamp stamp;
     std::shared_ptr<const Json> json;
   };
   std::mutex mutex_;
@@ -142,8 +149,13 @@ std::string AssetDb::pathOf(const Object* templ) const {
 
 bool AssetDb::safePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
-  std::filesystem::path p(path);
-  return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+  // No part of it may step up, wherever it stands.
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    if (std::string_view(path).substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 void AssetDb::preload(const std::filesystem::path& assetRoot) {

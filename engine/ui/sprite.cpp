@@ -24,8 +24,8 @@ MemorySprites& memorySprites() {
   return table;
 }
 
-// Picture files found sound once in this process, by their full path without
-// extension: every world checks the sprites of the same scenes again. A file
+// Picture files found sound once in this process, by asset folder and sprite
+// path: every world checks the sprites of the same scenes again. A file
 // spoilt later in the run is still caught when it is decoded for drawing.
 struct SoundPictures {
   std::mutex mutex;
@@ -138,8 +138,11 @@ bool SpriteCache::check(const std::string& path, std::string& error) {
     error = it->second;
     return false;
   }
-  const std::string base = (world_.config().assetRoot / path).string();
-  if (AssetDb::safePath(path) && knownSound(base)) {
+  // Known by the asset folder and the path: only a safe path was ever found sound.
+  std::string known = world_.config().assetRoot.native();
+  known += '\0';
+  known += path;
+  if (knownSound(known)) {
     checked_.insert(path);
     return true;
   }
@@ -147,7 +150,7 @@ bool SpriteCache::check(const std::string& path, std::string& error) {
     error = checkImageFile(file);
     if (error.empty()) {
       checked_.insert(path);
-      rememberSound(base);
+      rememberSound(std::move(known));
       return true;
     }
   }

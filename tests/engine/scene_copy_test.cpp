@@ -153,6 +153,20 @@ TEST_F(SceneCopy, ACopiedSceneIsItsBuild) {
   expectSame(built, describe(again));
 }
 
+TEST_F(SceneCopy, AChangedFileIsReadAgain) {
+  testing_support::TempDir dir;
+  dir.write("prefabs/Unit.json", R"({"name": "Before"})");
+  auto nameNow = [&] {
+    World world({.assetRoot = dir.path(), .dataDir = dir.path()});
+    const Object* t = world.loadAsset("prefabs/Unit");
+    return t ? t->name : std::string("(none)");
+  };
+  for (int load = 0; load < 3; ++load) ASSERT_EQ(nameNow(), "Before");  // built, then copied
+  dir.write("prefabs/Unit.json", R"({"name": "After the edit"})");
+  EXPECT_EQ(nameNow(), "After the edit");
+  EXPECT_EQ(nameNow(), "After the edit");
+}
+
 TEST_F(SceneCopy, TheGameSceneCopiesAsItBuilds) {
   testing_support::TempDir first, second;
   // One world at a time: the scene's single-instance parts look for each other.

@@ -174,4 +174,15 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndPlaceAndLeaveNothingBehind) {
   EXPECT_EQ(world.loadAsset("../outside"), nullptr);
 }
 
+TEST(AssetPaths, OnlyPathsThatStayInsideTheAssetFolderAreSafe) {
+  struct Case {
+    const char* path;
+    bool safe;
+  };
+  for (const Case& c : {Case{"prefabs/Rock", true}, Case{"a//b", true}, Case{"..a/b..", true}, Case{"a/./b", true},
+                        Case{"", false}, Case{"/etc/passwd", false}, Case{"..", false}, Case{"../x", false},
+                        Case{"a/../../x", false}, Case{"a/..", false}, Case{"a\\b", false}})
+    EXPECT_EQ(AssetDb::safePath(c.path), c.safe) << c.path;
+}
+
 }  // namespace
