@@ -11,6 +11,7 @@
 
 #include "engine/platform/uuid.h"
 #include "engine/store/atomic_file.h"
+#include "engine/thread/background_tasks.h"
 #include "platform/desktop/desktop_common.h"
 #include "platform/desktop/desktop_plugin.h"
 
@@ -117,12 +118,14 @@ class DeviceUtil : public engine::NativeObject {
 
  private:
   void answer(std::string text) {
-    threads_.start([callback = callback_, text = std::move(text)] { callback->call("ongetCountry", {text}); });
+    answers_.post([callback = callback_, text = std::move(text)] { callback->call("ongetCountry", {text}); });
   }
 
   std::filesystem::path dataDir_;
   engine::NativeObjectRef callback_;
-  AnswerThreads threads_;  // last: joined before the members above go
+  // Answers off the main thread, as a phone's plugin gives them; last, so
+  // that every answer has run before the members above go.
+  engine::BackgroundTasks answers_;
 };
 
 [[maybe_unused]] const bool registered = [] {
