@@ -53,7 +53,9 @@ DesktopLocale localeFromEnvironment();
 // or made and written there (through a temporary file and a rename) when the
 // file is missing or does not hold a UUID. An id that cannot be written is
 // kept in memory for the rest of the run; the call that made it sets
-// `notKept` to a line saying so (once per folder). Safe from any thread.
-std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept = nullptr);
+// `notKept` to a line saying so (once per folder). `durable` syncs a new
+// file to the disk (not worth it for a folder thrown away after the run).
+// Safe from any thread.
+std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept = nullptr, bool durable = true);
 
 }  // namespace desktop
