@@ -65,11 +65,15 @@ TEST(BackgroundTasksTest, ATaskThatEndsItsOwnerRunsTheOwnersQueuedTasksFirstInst
 }
 
 TEST(BackgroundTasksTest, AChildForkedWhileTheThreadIsBusyRunsItsOwnTasksWithoutWaitingForTheParents) {
-  std::atomic<bool> release{false};
+  std::atomic<bool> busy{false}, release{false};
   BackgroundTasks parent;
-  parent.post([&release] {
+  parent.post([&busy, &release] {
+    busy = true;
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
+  // Forked once the thread is in the task: not while it starts, when it may
+  // hold the allocator's lock under a sanitizer.
+  while (!busy) std::this_thread::yield();
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
