@@ -1,6 +1,6 @@
 // The desktop's native-ad classes. There are no ad networks here: every
-// showNative is logged and answered with onNativeLoadFail on a thread of the
-// plugin, as a phone's ad network answers off the main thread.
+// showNative is logged and answered with onNativeLoadFail off the main
+// thread, as a phone's ad network answers.
 #include <string>
 
 #include "engine/thread/background_tasks.h"

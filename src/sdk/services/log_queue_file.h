@@ -1,7 +1,7 @@
 #pragma once
 // The event log uploader's queue file, written off the frame.
 //
-// Every write is made by a thread of its own, in the order asked for, so
+// Every write is made off the caller's thread, in the order asked for, so
 // that the frame never waits for the disk: a whole new queue (replace)
 // through a temporary file renamed over the file, a new record (appendLine)
 // in one O_APPEND write at its end. A whole queue asked for while older
