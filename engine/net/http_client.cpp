@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "engine/net/http_status.h"
 #include "engine/net/url_encode.h"
@@ -31,6 +34,47 @@ namespace {
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Multi handles of this thread that no client holds. A client takes one
+// instead of making its own, and gives it back when it goes, so that a run of
+// short-lived worlds (headless attempts) does not make and clean up a handle
+// (and the socket pair it wakes up with) for each. A handle inherited through
+// fork is never reused: its connections are the parent's too.
+struct IdleMultis {
+  pid_t process = getpid();
+  std::vector<CURLM*> handles;
+  std::vector<CURLM*> inherited;  // a forked parent's: kept (not freed), never used
+  ~IdleMultis() {
+    if (process != getpid()) return;
+    for (CURLM* multi : handles) curl_multi_cleanup(multi);
+  }
+};
+
+thread_local IdleMultis t_idleMultis;
+
+CURLM* takeMulti() {
+  IdleMultis& idle = t_idleMultis;
+  if (idle.process != getpid()) {
+    idle.inherited.insert(idle.inherited.end(), idle.handles.begin(), idle.handles.end());
+    idle.handles.clear();
+    idle.process = getpid();
+  }
+  if (idle.handles.empty()) return curl_multi_init();
+  CURLM* multi = idle.handles.back();
+  idle.handles.pop_back();
+  return multi;
+}
+
+// `multi` holds no transfer any more.
+void giveBackMulti(CURLM* multi, long takenIn) {
+  if (!multi) return;
+  IdleMultis& idle = t_idleMultis;
+  if (takenIn != getpid() || idle.process != getpid()) {
+    curl_multi_cleanup(multi);
+    return;
+  }
+  idle.handles.push_back(multi);
 }
 
 // libcurl reads 0 as "no limit"; a transfer must always have one.
@@ -63,7 +107,8 @@ size_t HttpClient::onBody(char* data, size_t size, size_t count, void* user) {
 
 HttpClient::HttpClient(World& world) : world_(world) {
   initCurlOnce();
-  multi_ = curl_multi_init();
+  multi_ = takeMulti();
+  multiProcess_ = getpid();
   hookId_ = world_.addHook(Phase::Input, [this](float) { poll(); });
 }
 
@@ -78,7 +123,7 @@ HttpClient::~HttpClient() {
     r.done_ = true;
   }
   transfers_.clear();
-  curl_multi_cleanup(multi);
+  giveBackMulti(multi, multiProcess_);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url, size_t maxAnswerBytes) {

@@ -78,7 +78,8 @@ class HttpClient : public Service {
 
   World& world_;
   int hookId_ = 0;
-  void* multi_ = nullptr;  // CURLM*, kept out of this header
+  void* multi_ = nullptr;  // CURLM*, kept out of this header; reused by the thread's next client
+  long multiProcess_ = 0;  // the process that took it
   HttpTimeouts timeouts_;
   std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL* easy handle
 };

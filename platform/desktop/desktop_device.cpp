@@ -10,7 +10,9 @@
 #include <system_error>
 
 #include "engine/platform/uuid.h"
+#include "engine/scene/world.h"
 #include "engine/store/atomic_file.h"
+#include "engine/thread/background_tasks.h"
 #include "platform/desktop/desktop_common.h"
 #include "platform/desktop/desktop_plugin.h"
 
@@ -65,7 +67,7 @@ DesktopLocale localeFromEnvironment() {
   return parseLocale("");
 }
 
-std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept) {
+std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept, bool durable) {
   std::lock_guard lock(advertisingIdMutex());
   const std::filesystem::path file = dataDir / kAdvertisingIdFile;
   {
@@ -80,7 +82,9 @@ std::string advertisingId(const std::filesystem::path& dataDir, std::string* not
   const std::string made = engine::makeUuid();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  if (!engine::writeFileAtomically(file, made + '\n')) {
+  engine::AtomicWriteOptions options;
+  options.durable = durable;
+  if (!engine::writeFileAtomically(file, made + '\n', options)) {
     unstored.emplace(dataDir, made);
     if (notKept) *notKept = "advertising id not kept in " + file.string() + "; using it for this run only";
   }
@@ -94,8 +98,8 @@ class DeviceUtil : public engine::NativeObject {
  public:
   static constexpr const char* kName = "com.vexra.plugin.util.DeviceUtil";
 
-  DeviceUtil(std::filesystem::path dataDir, engine::NativeObjectRef callback)
-      : NativeObject(kName), dataDir_(std::move(dataDir)), callback_(std::move(callback)) {}
+  DeviceUtil(std::filesystem::path dataDir, bool durable, engine::NativeObjectRef callback)
+      : NativeObject(kName), dataDir_(std::move(dataDir)), durable_(durable), callback_(std::move(callback)) {}
 
   engine::NativeResult call(std::string_view method, const engine::NativeArgs& args) override {
     if (method == "getCountryCode") {
@@ -108,7 +112,7 @@ class DeviceUtil : public engine::NativeObject {
     if (method == "getAdsIdentify") {
       // Found here, so that a failure to keep it is said on the main thread.
       std::string notKept;
-      answer(advertisingId(dataDir_, &notKept));
+      answer(advertisingId(dataDir_, &notKept, durable_));
       if (!notKept.empty()) log(notKept);
       return engine::NativeResult::success();
     }
@@ -117,12 +121,15 @@ class DeviceUtil : public engine::NativeObject {
 
  private:
   void answer(std::string text) {
-    threads_.start([callback = callback_, text = std::move(text)] { callback->call("ongetCountry", {text}); });
+    answers_.post([callback = callback_, text = std::move(text)] { callback->call("ongetCountry", {text}); });
   }
 
   std::filesystem::path dataDir_;
+  bool durable_;  // false for a world's scratch data folder
   engine::NativeObjectRef callback_;
-  AnswerThreads threads_;  // last: joined before the members above go
+  // Answers off the main thread, as a phone's plugin gives them; last, so
+  // that every answer has run before the members above go.
+  engine::BackgroundTasks answers_;
 };
 
 [[maybe_unused]] const bool registered = [] {
@@ -132,7 +139,11 @@ class DeviceUtil : public engine::NativeObject {
     engine::NativeObjectRef callback = engine::argObject(args, 1);
     if (dataDir.empty()) return engine::NativeResult::failure("DeviceUtil needs the current activity");
     if (!callback) return engine::NativeResult::failure("DeviceUtil needs an IFGetCountry callback");
-    return engine::NativeResult::success(engine::NativeObjectRef(std::make_shared<DeviceUtil>(dataDir, callback)));
+    // Made on the main thread, in the activity's world.
+    const engine::World* world = engine::World::current();
+    const bool durable = !(world && world->config().scratchData);
+    return engine::NativeResult::success(
+        engine::NativeObjectRef(std::make_shared<DeviceUtil>(dataDir, durable, callback)));
   };
   engine::NativeBridge::registerClass(DeviceUtil::kName, std::move(c));
   return true;

@@ -1,8 +1,9 @@
 // The desktop's native-ad classes. There are no ad networks here: every
-// showNative is logged and answered with onNativeLoadFail on a thread of the
-// plugin, as a phone's ad network answers off the main thread.
+// showNative is logged and answered with onNativeLoadFail off the main
+// thread, as a phone's ad network answers.
 #include <string>
 
+#include "engine/thread/background_tasks.h"
 #include "platform/desktop/desktop_common.h"
 
 namespace desktop {
@@ -28,7 +29,7 @@ class NativeAds : public engine::NativeObject {
       }
       if (!unit) return NativeResult::failure("showNative takes (text, x, y, w, h)");
       log(shortName_ + " showNative unit=" + *unit + " rect=" + place);
-      threads_.start([callback = callback_] { callback->call("onNativeLoadFail", {std::string("no native ads on the desktop")}); });
+      answers_.post([callback = callback_] { callback->call("onNativeLoadFail", {std::string("no native ads on the desktop")}); });
       return NativeResult::success();
     }
     if (method == "hideNative") {
@@ -41,7 +42,9 @@ class NativeAds : public engine::NativeObject {
  private:
   std::string shortName_;
   engine::NativeObjectRef callback_;
-  AnswerThreads threads_;  // last: joined before the members above go
+  // Answers off the main thread, as a phone's plugin gives them; last, so
+  // that every answer has run before the members above go.
+  engine::BackgroundTasks answers_;
 };
 
 void registerAds(const std::string& className, const std::string& shortName) {

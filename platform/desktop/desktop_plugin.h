@@ -3,14 +3,14 @@
 // the engine's native bridge, every class the SDK calls on a phone:
 //
 //   "com.vexra.plugin.util.DeviceUtil"   object (activity, IFGetCountry proxy):
-//       getCountryCode(bool)  answers "ongetCountry"(country) on a thread of its own
+//       getCountryCode(bool)  answers "ongetCountry"(country) off the main thread
 //       getLanguageCode()     the language, at once
-//       getAdsIdentify()      answers "ongetCountry"(advertising id) on a thread of its own
+//       getAdsIdentify()      answers "ongetCountry"(advertising id) off the main thread
 //   "com.vexra.plugin.util.GameUtil"     static vibrate(activity, amplitude, ms),
 //       appReview(activity), configAppOpenAd(activity, 4 ints), showAppOpenAd()
 //   "com.vexra.plugin.util.MyAdsAdmob", "com.vexra.plugin.util.MyAdsFb"
 //       object (activity, IFMyAdsAdmob / IFMyAdsFb proxy): showNative(unit, x, y, w, h)
-//       answers "onNativeLoadFail"(text) on a thread of its own (no native ads
+//       answers "onNativeLoadFail"(text) off the main thread (no native ads
 //       here); hideNative()
 //   "android.content.Intent", "android.net.Uri" and the activity's
 //       startActivity(intent): enough of the share intent to log what would be shared
@@ -26,8 +26,9 @@
 // kept in the file "advertising_id" of the data folder.
 //
 // Vibration, review, share, app-open and native-ad calls are written to the
-// log of the running world as "desktop: ..." lines. Objects that answer on
-// their own threads join them when they are destroyed.
+// log of the running world as "desktop: ..." lines. Answers come from the
+// process's task thread (engine/thread/background_tasks.h); an object waits
+// for its answers when it is destroyed.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -53,7 +54,9 @@ DesktopLocale localeFromEnvironment();
 // or made and written there (through a temporary file and a rename) when the
 // file is missing or does not hold a UUID. An id that cannot be written is
 // kept in memory for the rest of the run; the call that made it sets
-// `notKept` to a line saying so (once per folder). Safe from any thread.
-std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept = nullptr);
+// `notKept` to a line saying so (once per folder). `durable` syncs a new
+// file to the disk (not worth it for a folder thrown away after the run).
+// Safe from any thread.
+std::string advertisingId(const std::filesystem::path& dataDir, std::string* notKept = nullptr, bool durable = true);
 
 }  // namespace desktop

@@ -182,4 +182,32 @@ TEST_F(HttpClientTest, RequestsOpenWhenTheWorldEndsFinishAsNetworkErrors) {
   EXPECT_FALSE(r->error().empty());
 }
 
+// A world's client hands its libcurl handle to the next one made on the
+// thread: a handle given back with an aborted transfer in it serves the next
+// client, and two clients alive at once never share one (each would drop
+// the other's finished transfers).
+TEST_F(HttpClientTest, ClientsOneAfterAnotherAndSideBySideEachFinishTheirOwnRequests) {
+  server.hold("/never");
+  server.answer("/a", 200, "a");
+  server.answer("/b", 200, "b");
+  {
+    testing_support::TempDir firstDir;
+    engine::World first{{.assetRoot = firstDir.path(), .dataDir = firstDir.path()}};
+    first.service<engine::HttpClient>().get(server.url("/never"));
+    first.frame(1.0f / 60);
+  }
+  testing_support::TempDir secondDir;
+  engine::World second{{.assetRoot = secondDir.path(), .dataDir = secondDir.path()}};
+  auto a = second.service<engine::HttpClient>().get(server.url("/a"));
+  auto b = client().get(server.url("/b"));
+  pumpUntil(world, [&] {
+    second.frame(1.0f / 60);
+    return a->isDone() && b->isDone();
+  });
+  ASSERT_TRUE(a->isDone() && b->isDone());
+  EXPECT_EQ(a->text(), "a") << a->error();
+  EXPECT_EQ(b->text(), "b") << b->error();
+  EXPECT_EQ(second.service<engine::HttpClient>().inFlight(), 0u);
+}
+
 }  // namespace

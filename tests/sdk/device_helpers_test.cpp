@@ -10,7 +10,7 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/object.h"
-#include "platform/desktop/desktop_common.h"
+#include "engine/thread/background_tasks.h"
 #include "sdk/ads/ads_helper.h"
 #include "sdk/services/country_code_util.h"
 #include "sdk/services/file_handler.h"
@@ -21,8 +21,8 @@ namespace {
 using vexra::sdk::CountryCodeUtil;
 using vexra::sdk::SdkUtil;
 
-// Stands in for the plugin's DeviceUtil with fixed answers, given on a thread
-// of its own as the real one does; puts the desktop class back afterwards.
+// Stands in for the plugin's DeviceUtil with fixed answers, given off the
+// main thread as the real one does; puts the desktop class back afterwards.
 class FakeDeviceUtil {
  public:
   FakeDeviceUtil(std::string language, std::string country) {
@@ -45,14 +45,14 @@ class FakeDeviceUtil {
     engine::NativeResult call(std::string_view method, const engine::NativeArgs&) override {
       if (method == "getLanguageCode") return engine::NativeResult::success(language_);
       const std::string answer = method == "getCountryCode" ? country_ : "fake-ads-id";
-      threads_.start([callback = callback_, answer] { callback->call("ongetCountry", {answer}); });
+      answers_.post([callback = callback_, answer] { callback->call("ongetCountry", {answer}); });
       return engine::NativeResult::success();
     }
 
    private:
     std::string language_, country_;
     engine::NativeObjectRef callback_;
-    desktop::AnswerThreads threads_;
+    engine::BackgroundTasks answers_;
   };
   std::optional<engine::NativeClass> previous_;
 };

@@ -7,8 +7,9 @@
 #include <sstream>
 #include <string>
 
-long long AdsDevice::systemMemoryMb() {
-  if (memoryOverride) return memoryOverride();
+namespace {
+
+long long readSystemMemoryMb() {
   std::ifstream in("/proc/meminfo");
   std::string line;
   while (std::getline(in, line)) {
@@ -19,6 +20,15 @@ long long AdsDevice::systemMemoryMb() {
     return 0;
   }
   return 0;
+}
+
+}  // namespace
+
+long long AdsDevice::systemMemoryMb() {
+  if (memoryOverride) return memoryOverride();
+  // Read once: the machine's memory does not change while the process runs.
+  static const long long megabytes = readSystemMemoryMb();
+  return megabytes;
 }
 
 bool AdsDevice::networkReachable() {

@@ -6,7 +6,8 @@
 
 class AdsDevice {
  public:
-  // System memory in megabytes: MemTotal of /proc/meminfo; 0 when unreadable.
+  // System memory in megabytes: MemTotal of /proc/meminfo, read once a
+  // process; 0 when unreadable.
   static long long systemMemoryMb();
   // Graphics memory in megabytes; 0 (not known without asking the driver).
   static long long graphicsMemoryMb() { return 0; }

@@ -32,7 +32,9 @@ std::string deviceUniqueIdentifier() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::string line = made + '\n';
-  if (!FileHandler::writeBytes(file.string(), std::vector<std::uint8_t>(line.begin(), line.end()))) {
+  // A scratch data folder is thrown away after the run: syncing it buys nothing.
+  const bool durable = !world->config().scratchData;
+  if (!FileHandler::writeBytes(file.string(), std::vector<std::uint8_t>(line.begin(), line.end()), durable)) {
     SdkUtil::logE("device id not kept in " + file.string() + "; using it for this run only");
     notKept.emplace(dir, made);
   }

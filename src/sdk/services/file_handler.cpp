@@ -10,10 +10,12 @@
 
 namespace vexra::sdk {
 
-bool FileHandler::writeBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
+bool FileHandler::writeBytes(const std::string& path, const std::vector<std::uint8_t>& data, bool durable) {
   SdkUtil::logd("writeBytes path=" + path);
+  engine::AtomicWriteOptions options;
+  options.durable = durable;
   const engine::AtomicWriteResult result = engine::writeFileAtomically(
-      path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+      path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), options);
   if (result.failed == engine::AtomicWriteResult::Step::Write) SdkUtil::logE("writeBytes failed path=" + path);
   else if (!result) SdkUtil::logE("writeBytes failed path=" + path + " err=" + result.message());
   return static_cast<bool>(result);

@@ -24,7 +24,7 @@
 // Records with four or more attempts that are older than 72 hours are
 // dropped when the queue is loaded.
 //
-// The file is written by a thread of its own (sdk/services/log_queue_file.h),
+// The file is written off the frame's thread (sdk/services/log_queue_file.h),
 // so that the frame never waits for the disk: a new record is added at its
 // end in one write; every other change (attempt counts, delivered records
 // leaving) replaces it whole, through a temporary file renamed over it. A

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include <unistd.h>
@@ -112,17 +111,13 @@ LogQueueFile::Ticket LogQueueFile::start(std::unique_lock<std::mutex>& lock) {
   shared_->pendingTicket = ticket;
   if (shared_->running) return ticket;  // the running writer takes it next
   shared_->running = true;
-  try {
-    std::thread([shared = shared_, path = path_] {
-      std::unique_lock lock(shared->mutex);
-      while (shared->replacement || !shared->appended.empty()) shared->writePending(path, lock);
-      shared->running = false;
-      shared->idle.notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    shared_->writePending(path_, lock);  // no thread to be had: written here
-    shared_->running = false;
-  }
+  lock.unlock();  // without a thread the writer runs within post()
+  writer_.post([shared = shared_, path = path_] {
+    std::unique_lock lock(shared->mutex);
+    while (shared->replacement || !shared->appended.empty()) shared->writePending(path, lock);
+    shared->running = false;
+    shared->idle.notify_all();
+  });
   return ticket;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The event log uploader's queue file, written off the frame.
 //
-// Every write is made by a thread of its own, in the order asked for, so
+// Every write is made off the caller's thread, in the order asked for, so
 // that the frame never waits for the disk: a whole new queue (replace)
 // through a temporary file renamed over the file, a new record (appendLine)
 // in one O_APPEND write at its end. A whole queue asked for while older
@@ -12,12 +12,12 @@
 // the last writes. A crash leaves the old queue or the new one, with at most
 // a torn last line, which the next appended line does not join.
 //
-// The writer thread lives only while it has work and is detached. A child
-// forked while it writes (the attempt pool forks its workers from a process
-// that may have played a level) has no such thread: on its first call the
-// child drops the state it inherited, whose lock that thread may hold, and
-// starts afresh with the parent's writes counted as done (they are the
-// parent's to finish).
+// The writes run on the process's task thread (engine::BackgroundTasks),
+// not on a thread of their own. A child forked while it writes (the attempt
+// pool forks its workers from a process that may have played a level) has
+// no such thread: on its first call the child drops the state it inherited,
+// whose lock that thread may hold, and starts afresh with the parent's
+// writes counted as done (they are the parent's to finish).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/thread/background_tasks.h"
 
 namespace Myapi {
 
@@ -64,6 +66,7 @@ class LogQueueFile {
   std::filesystem::path path_;
   std::shared_ptr<Shared> shared_;
   Ticket requested_ = 0;
+  engine::BackgroundTasks writer_;  // last: no write runs after the file is gone
 };
 
 }  // namespace Myapi
