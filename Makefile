@@ -66,7 +66,7 @@ sanitize: deps
 # writer. Left out: tests whose forked child starts threads of its own
 # (ThreadSanitizer cannot follow a multi-threaded fork; `make test` runs them).
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS ?= ^(RoutineTest\.Dispatcher|EventTest\.Concurrent|BridgeTest\.|GameHelperTest\.(CountryFromThePluginThread|AnAnswerForAHelperThatIsGone)|HttpClientTest\.|LogServerTest\.|LogServerBinaryTest\.|ApiManagerTest\.|LogEventTest\.|SdkImageLoaderTest\.|Moods/ServerFault\.)
+TSAN_TESTS ?= ^(RoutineTest\.Dispatcher|BackgroundTasksTest\.(TasksRun|ATaskThat)|EventTest\.Concurrent|BridgeTest\.|GameHelperTest\.(CountryFromThePluginThread|AnAnswerForAHelperThatIsGone)|HttpClientTest\.|LogServerTest\.|LogServerBinaryTest\.|ApiManagerTest\.|LogEventTest\.|SdkImageLoaderTest\.|Moods/ServerFault\.)
 TSAN_SKIP ?= ^LogEventTest\.AProcessKilledWhileDrainingTheQueueLosesNoRecord$$
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
