@@ -7,7 +7,8 @@
 namespace engine {
 
 std::string makeUuid() {
-  std::random_device rd;
+  // Kept per thread: making one opens the system's source of randomness.
+  thread_local std::random_device rd;
   unsigned char b[16];
   for (size_t i = 0; i < 16; i += 4) {
     const unsigned int v = rd();
