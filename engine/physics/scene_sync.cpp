@@ -39,6 +39,7 @@ void PhysicsWorld::syncStatics() {
       e->pose = pose;
       e->staticObject->setWorldTransform(e->placement());
       dynamics_->updateSingleAabb(e->staticObject.get());
+      e->staticHost.boxSettled = true;
     }
   }
 }
@@ -110,14 +111,17 @@ void PhysicsWorld::syncBodies() {
 }
 
 void PhysicsWorld::writeBack() {
-  // Parents first, so that a child body's world placement is set last.
-  std::vector<std::pair<int, BodyEntry*>> order;
+  // Parents first, so that a child body's world placement is set last. The
+  // list is kept between steps, and is usually in order already.
+  std::vector<std::pair<int, BodyEntry*>>& order = writeOrder_;
+  order.clear();
   for (auto& b : bodies_) {
     int depth = 0;
     for (const Object* p = b->object->parent(); p; p = p->parent()) ++depth;
     order.emplace_back(depth, b.get());
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  const auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(order.begin(), order.end(), shallower)) std::stable_sort(order.begin(), order.end(), shallower);
   for (auto& [depth, b] : order) {
     Transform& t = b->object->transform;
     if (b->rb->isKinematic()) {

@@ -44,6 +44,9 @@ struct Host {
   int triggerCount = 0;
   int solidCount = 0;
   uint32_t layerMask = 0;          // one bit per layer of its colliders
+  // A static collider whose broadphase box is the one at its current
+  // placement, grown by the contact threshold (see SimulationWorld).
+  bool boxSettled = false;
   btCollisionObject* object = nullptr;
 
   bool mixed() const { return triggerCount > 0 && solidCount > 0; }
