@@ -124,20 +124,29 @@ void PhysicsWorld::writeBack() {
   if (!std::is_sorted(order.begin(), order.end(), shallower)) std::stable_sort(order.begin(), order.end(), shallower);
   for (auto& [depth, b] : order) {
     Transform& t = b->object->transform;
+    b->unmovedPose.reset();
     if (b->rb->isKinematic()) {
       if (b->movePosition) t.setPosition(*b->movePosition);
       if (b->moveRotation) t.setRotation(*b->moveRotation);
       continue;
     }
     // A sleeping body that nothing moved keeps its transform untouched.
-    if (!b->body->isActive() && detail::worldPose(*b->object).samePlacement(b->lastPose)) continue;
+    // Nothing above it moves after this (parents go first), so the pose
+    // read here is its pose after the write-back too.
+    if (!b->body->isActive()) {
+      const Pose now = detail::worldPose(*b->object);
+      if (now.samePlacement(b->lastPose)) {
+        b->unmovedPose = now;
+        continue;
+      }
+    }
     const Pose simulated = detail::fromBt(b->objectTransform());
     t.setPosition(simulated.position);
     t.setRotation(simulated.rotation);
   }
   for (auto& [depth, b] : order) {
     if (!b->rb->isKinematic() || b->movePosition || b->moveRotation) {
-      const Pose now = detail::worldPose(*b->object);
+      const Pose now = b->unmovedPose ? *b->unmovedPose : detail::worldPose(*b->object);
       b->lastPose.position = now.position;
       b->lastPose.rotation = now.rotation;
     }

@@ -123,6 +123,8 @@ void ContactTracker::clearStep() {
 }
 
 ContactTracker::Touch& ContactTracker::touchFor(const Key& key) {
+  // The points of one manifold mostly join the same pair.
+  if (last_ < used_ && touches_[last_].key == key) return touches_[last_];
   // At most half full, so that a probe ends soon.
   if (2 * (used_ + 1) > index_.size()) {
     index_.assign(std::bit_ceil(std::max<size_t>(64, 4 * (used_ + 1))), -1);  // a power of two
@@ -134,10 +136,13 @@ ContactTracker::Touch& ContactTracker::touchFor(const Key& key) {
   }
   const size_t mask = index_.size() - 1;
   size_t at = hashOf(key.lo, key.hi, key.trigger) & mask;
-  for (; index_[at] >= 0; at = (at + 1) & mask)
-    if (touches_[static_cast<size_t>(index_[at])].key == key) return touches_[static_cast<size_t>(index_[at])];
+  for (; index_[at] >= 0; at = (at + 1) & mask) {
+    last_ = static_cast<size_t>(index_[at]);
+    if (touches_[last_].key == key) return touches_[last_];
+  }
   if (used_ == touches_.size()) touches_.emplace_back();
   index_[at] = static_cast<int>(used_);
+  last_ = used_;
   Touch& t = touches_[used_++];
   t.key = key;
   t.lo = t.hi = nullptr;

@@ -88,6 +88,7 @@ class ContactTracker {
   // open-addressed index (-1: empty). Both keep their storage between steps.
   std::vector<Touch> touches_;
   size_t used_ = 0;
+  size_t last_ = 0;  // the pair found last
   std::vector<int> index_;
   std::vector<Key> touching_;  // sorted: the pairs touching at the end of the last step
   std::vector<uint64_t> forgotten_;
