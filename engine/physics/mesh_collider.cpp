@@ -48,6 +48,10 @@ std::shared_ptr<const MeshCollider::Chunk> buildChunk(const std::vector<Vec3>& v
   const int n = static_cast<int>(vertices.size());
   auto point = [&](int i) { return detail::toBt(vertices[static_cast<size_t>(i)] * scale); };
   detail::TriangleBounds bounds;
+  // Room for every triangle at once: grown one by one, the arrays are
+  // reallocated (and cleared) again and again. The vertex count is in floats.
+  chunk->mesh.preallocateVertices(9 * count);
+  chunk->mesh.preallocateIndices(3 * count);
   for (int t = first; t < first + count; ++t) {
     const int a = triangles[3 * t], b = triangles[3 * t + 1], c = triangles[3 * t + 2];
     chunk->maxIndex = std::max({chunk->maxIndex, a, b, c});

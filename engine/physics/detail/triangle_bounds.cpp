@@ -7,7 +7,7 @@ namespace engine::detail {
 void TriangleBounds::add(const btVector3& v) {
   for (int i = 0; i < 3; ++i) {
     const btScalar c = v[i];
-    if (!std::isfinite(c) || std::abs(c) >= btScalar(BT_LARGE_FLOAT)) usable_ = false;
+    if (!(std::abs(c) < btScalar(BT_LARGE_FLOAT))) usable_ = false;  // false for a NaN too
     if (c > high_[i]) {
       high_[i] = c;
       atHigh_[i] = c;
