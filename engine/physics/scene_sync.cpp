@@ -112,7 +112,7 @@ void PhysicsWorld::syncBodies() {
 
 void PhysicsWorld::writeBack() {
   // Parents first, so that a child body's world placement is set last. The
-  // list is kept between steps, and is usually in order already.
+  // list keeps its storage between steps; one already in order stays as it is.
   std::vector<std::pair<int, BodyEntry*>>& order = writeOrder_;
   order.clear();
   for (auto& b : bodies_) {
