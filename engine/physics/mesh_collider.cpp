@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/detail/entries.h"
+#include "engine/physics/detail/triangle_bounds.h"
 
 namespace engine {
 
@@ -46,13 +47,22 @@ std::shared_ptr<const MeshCollider::Chunk> buildChunk(const std::vector<Vec3>& v
   chunk->triangles = count;
   const int n = static_cast<int>(vertices.size());
   auto point = [&](int i) { return detail::toBt(vertices[static_cast<size_t>(i)] * scale); };
+  detail::TriangleBounds bounds;
+  // Room for every triangle at once: grown one by one, the arrays are
+  // reallocated (and cleared) again and again. The vertex count is in floats.
+  chunk->mesh.preallocateVertices(9 * count);
+  chunk->mesh.preallocateIndices(3 * count);
   for (int t = first; t < first + count; ++t) {
     const int a = triangles[3 * t], b = triangles[3 * t + 1], c = triangles[3 * t + 2];
     chunk->maxIndex = std::max({chunk->maxIndex, a, b, c});
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;  // a bad index drops its triangle
-    chunk->mesh.addTriangle(point(a), point(b), point(c), false);
+    const btVector3 corners[3] = {point(a), point(b), point(c)};
+    for (const btVector3& corner : corners) bounds.add(corner);
+    chunk->mesh.addTriangle(corners[0], corners[1], corners[2], false);
   }
-  if (chunk->mesh.getNumTriangles() > 0) chunk->shape = std::make_unique<btBvhTriangleMeshShape>(&chunk->mesh, true);
+  if (chunk->mesh.getNumTriangles() == 0) return chunk;
+  if (bounds.usable()) chunk->mesh.setPremadeAabb(bounds.min(), bounds.max());
+  chunk->shape = std::make_unique<btBvhTriangleMeshShape>(&chunk->mesh, true);
   return chunk;
 }
 

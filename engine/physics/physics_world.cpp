@@ -7,6 +7,7 @@
 #include "engine/physics/detail/contact_tracker.h"
 #include "engine/physics/detail/entries.h"
 #include "engine/physics/detail/filtering_dispatcher.h"
+#include "engine/physics/detail/simulation_world.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 
@@ -38,7 +39,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   overlapFilter_ = std::make_unique<detail::OverlapFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(overlapFilter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+  dynamics_ = std::make_unique<detail::SimulationWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         config_.get());
   dynamics_->setGravity(detail::toBt(gravity_));
   hookId_ = world.addHook(Phase::FixedStep, [this](float) { step(); });

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -172,6 +173,7 @@ class PhysicsWorld : public Service {
   std::vector<std::unique_ptr<detail::BodyEntry>> bodies_;
   std::unordered_map<const Object*, detail::BodyEntry*> bodyByObject_;
   std::vector<std::unique_ptr<detail::JointEntry>> joints_;
+  std::vector<std::pair<int, detail::BodyEntry*>> writeOrder_;  // writeBack's, kept for its storage
   bool dirty_ = false;  // something waits for flush()
 };
 

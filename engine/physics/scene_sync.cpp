@@ -39,6 +39,7 @@ void PhysicsWorld::syncStatics() {
       e->pose = pose;
       e->staticObject->setWorldTransform(e->placement());
       dynamics_->updateSingleAabb(e->staticObject.get());
+      e->staticHost.boxSettled = true;
     }
   }
 }
@@ -110,30 +111,42 @@ void PhysicsWorld::syncBodies() {
 }
 
 void PhysicsWorld::writeBack() {
-  // Parents first, so that a child body's world placement is set last.
-  std::vector<std::pair<int, BodyEntry*>> order;
+  // Parents first, so that a child body's world placement is set last. The
+  // list keeps its storage between steps; one already in order stays as it is.
+  std::vector<std::pair<int, BodyEntry*>>& order = writeOrder_;
+  order.clear();
   for (auto& b : bodies_) {
     int depth = 0;
     for (const Object* p = b->object->parent(); p; p = p->parent()) ++depth;
     order.emplace_back(depth, b.get());
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  const auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(order.begin(), order.end(), shallower)) std::stable_sort(order.begin(), order.end(), shallower);
   for (auto& [depth, b] : order) {
     Transform& t = b->object->transform;
+    b->unmovedPose.reset();
     if (b->rb->isKinematic()) {
       if (b->movePosition) t.setPosition(*b->movePosition);
       if (b->moveRotation) t.setRotation(*b->moveRotation);
       continue;
     }
     // A sleeping body that nothing moved keeps its transform untouched.
-    if (!b->body->isActive() && detail::worldPose(*b->object).samePlacement(b->lastPose)) continue;
+    // Nothing above it moves after this (parents go first), so the pose
+    // read here is its pose after the write-back too.
+    if (!b->body->isActive()) {
+      const Pose now = detail::worldPose(*b->object);
+      if (now.samePlacement(b->lastPose)) {
+        b->unmovedPose = now;
+        continue;
+      }
+    }
     const Pose simulated = detail::fromBt(b->objectTransform());
     t.setPosition(simulated.position);
     t.setRotation(simulated.rotation);
   }
   for (auto& [depth, b] : order) {
     if (!b->rb->isKinematic() || b->movePosition || b->moveRotation) {
-      const Pose now = detail::worldPose(*b->object);
+      const Pose now = b->unmovedPose ? *b->unmovedPose : detail::worldPose(*b->object);
       b->lastPose.position = now.position;
       b->lastPose.rotation = now.rotation;
     }

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/contact_tracker.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "engine/physics/collider.h"
@@ -67,10 +68,12 @@ ColliderEntry* ContactTracker::sideEntry(const btManifoldPoint& p, int side, con
 }
 
 void ContactTracker::collect(btDispatcher& dispatcher) {
-  current_.clear();
+  clearStep();
   // A collider that left since the last step ended its pairs, even if it is back.
   if (!forgotten_.empty()) {
-    std::erase_if(touching_, [&](const Key& k) { return forgotten_.count(k.lo) || forgotten_.count(k.hi); });
+    std::sort(forgotten_.begin(), forgotten_.end());
+    const auto gone = [&](uint64_t serial) { return std::binary_search(forgotten_.begin(), forgotten_.end(), serial); };
+    std::erase_if(touching_, [&](const Key& k) { return gone(k.lo) || gone(k.hi); });
     forgotten_.clear();
   }
   const int manifolds = dispatcher.getNumManifolds();
@@ -103,19 +106,65 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
   }
 }
 
+namespace {
+
+size_t hashOf(uint64_t lo, uint64_t hi, bool trigger) {
+  uint64_t h = lo * 0x9E3779B97F4A7C15ull;
+  h ^= hi + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  return static_cast<size_t>(h ^ (trigger ? 1u : 0u));
+}
+
+}  // namespace
+
+void ContactTracker::clearStep() {
+  for (size_t i = 0; i < used_; ++i) touches_[i].points.clear();  // keeps their storage
+  used_ = 0;
+  std::fill(index_.begin(), index_.end(), -1);
+}
+
+ContactTracker::Touch& ContactTracker::touchFor(const Key& key) {
+  // The points of one manifold mostly join the same pair.
+  if (last_ < used_ && touches_[last_].key == key) return touches_[last_];
+  // At most half full, so that a probe ends soon.
+  if (2 * (used_ + 1) > index_.size()) {
+    index_.assign(std::bit_ceil(std::max<size_t>(64, 4 * (used_ + 1))), -1);  // a power of two
+    for (size_t i = 0; i < used_; ++i) {
+      size_t at = hashOf(touches_[i].key.lo, touches_[i].key.hi, touches_[i].key.trigger) & (index_.size() - 1);
+      while (index_[at] >= 0) at = (at + 1) & (index_.size() - 1);
+      index_[at] = static_cast<int>(i);
+    }
+  }
+  const size_t mask = index_.size() - 1;
+  size_t at = hashOf(key.lo, key.hi, key.trigger) & mask;
+  for (; index_[at] >= 0; at = (at + 1) & mask) {
+    last_ = static_cast<size_t>(index_[at]);
+    if (touches_[last_].key == key) return touches_[last_];
+  }
+  if (used_ == touches_.size()) touches_.emplace_back();
+  index_[at] = static_cast<int>(used_);
+  last_ = used_;
+  Touch& t = touches_[used_++];
+  t.key = key;
+  t.lo = t.hi = nullptr;
+  t.touching = std::binary_search(touching_.begin(), touching_.end(), key);
+  t.begins = false;
+  t.deepest = 1e30f;
+  t.normal = Vec3(0);
+  t.relativeVelocity = Vec3(0);
+  return t;
+}
+
 void ContactTracker::note(ColliderEntry* e0, ColliderEntry* e1, bool trigger, const btManifoldPoint& p,
                           const btCollisionObject* o0, const btCollisionObject* o1) {
   const bool swap = e1->serial < e0->serial;
-  Key key{swap ? e1->serial : e0->serial, swap ? e0->serial : e1->serial, trigger};
-  auto [it, fresh] = current_.try_emplace(key);
-  Touch& t = it->second;
-  if (fresh) {
+  Touch& t = touchFor({swap ? e1->serial : e0->serial, swap ? e0->serial : e1->serial, trigger});
+  if (!t.lo) {
     t.lo = swap ? e1 : e0;
     t.hi = swap ? e0 : e1;
   }
   const float distance = p.getDistance();
   if (distance <= kBeginDistance) t.begins = true;
-  if (touching_.count(key)) return;  // already touching: the details are not needed
+  if (t.touching) return;  // already touching: the details are not needed
   // Bullet's normal points from body 1 towards body 0.
   const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
   Vec3 normal = toVec(p.m_normalWorldOnB);
@@ -131,37 +180,32 @@ void ContactTracker::note(ColliderEntry* e0, ColliderEntry* e1, bool trigger, co
 }
 
 std::vector<BegunTouch> ContactTracker::finishStep() {
-  std::vector<std::pair<Key, Touch*>> begun;
-  std::unordered_set<Key, KeyHash> still;
-  still.reserve(current_.size());
-  for (auto& [key, touch] : current_) {
-    if (touching_.count(key)) {
-      still.insert(key);
+  std::vector<Touch*> begun;
+  touching_.clear();
+  for (size_t i = 0; i < used_; ++i) {
+    Touch& touch = touches_[i];
+    if (touch.touching) {
+      touching_.push_back(touch.key);
     } else if (touch.begins) {
-      still.insert(key);
-      begun.emplace_back(key, &touch);
+      touching_.push_back(touch.key);
+      begun.push_back(&touch);
     }
   }
-  touching_ = std::move(still);
-
-  std::sort(begun.begin(), begun.end(), [](const auto& x, const auto& y) {
-    if (x.first.lo != y.first.lo) return x.first.lo < y.first.lo;
-    if (x.first.hi != y.first.hi) return x.first.hi < y.first.hi;
-    return x.first.trigger < y.first.trigger;
-  });
+  std::sort(touching_.begin(), touching_.end());
+  std::sort(begun.begin(), begun.end(), [](const Touch* x, const Touch* y) { return x->key < y->key; });
   std::vector<BegunTouch> out;
   out.reserve(begun.size());
-  for (auto& [key, t] : begun) {
+  for (Touch* t : begun) {
     BegunTouch b;
-    b.trigger = key.trigger;
+    b.trigger = t->key.trigger;
     b.a = {t->lo->collider, t->lo->owner ? t->lo->owner->rb : nullptr};
     b.b = {t->hi->collider, t->hi->owner ? t->hi->owner->rb : nullptr};
-    b.points = std::move(t->points);
+    b.points = t->points;
     b.normal = t->normal;
     b.relativeVelocity = t->relativeVelocity;
     out.push_back(std::move(b));
   }
-  current_.clear();
+  clearStep();
   return out;
 }
 

@@ -10,8 +10,6 @@
 // remains, so resting contacts that hover around zero do not begin again.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -54,26 +52,23 @@ class ContactTracker {
   // Reads the contact points of a step; called between narrow phase and solver.
   void collect(btDispatcher& dispatcher);
   // The collider left the simulation: its pairs end, and begin again if it comes back.
-  void forget(uint64_t serial) { forgotten_.insert(serial); }
+  void forget(uint64_t serial) { forgotten_.push_back(serial); }
   // Ends the step: the pairs that began in it, ordered by the colliders' creation.
   std::vector<BegunTouch> finishStep();
 
  private:
+  // A pair of colliders by creation serial; orders pairs by creation.
   struct Key {
     uint64_t lo = 0, hi = 0;
     bool trigger = false;
     bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      uint64_t h = k.lo * 0x9E3779B97F4A7C15ull;
-      h ^= k.hi + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-      return static_cast<size_t>(h ^ (k.trigger ? 1u : 0u));
-    }
+    auto operator<=>(const Key&) const = default;
   };
   struct Touch {
+    Key key;
     ColliderEntry* lo = nullptr;
     ColliderEntry* hi = nullptr;
+    bool touching = false;  // touched at the end of the last step
     bool begins = false;
     float deepest = 1e30f;
     std::vector<ContactPoint> points;  // as seen from `lo`
@@ -82,14 +77,21 @@ class ContactTracker {
   };
 
   ColliderEntry* sideEntry(const btManifoldPoint& p, int side, const Host& host) const;
+  Touch& touchFor(const Key& key);
   void note(ColliderEntry* e0, ColliderEntry* e1, bool trigger, const btManifoldPoint& p,
             const btCollisionObject* o0, const btCollisionObject* o1);
+  void clearStep();
 
   const Layers& layers_;
   const std::vector<std::unique_ptr<ColliderEntry>>& slots_;
-  std::unordered_map<Key, Touch, KeyHash> current_;
-  std::unordered_set<Key, KeyHash> touching_;
-  std::unordered_set<uint64_t> forgotten_;
+  // The pairs seen in this step: touches_[0, used_), found through an
+  // open-addressed index (-1: empty). Both keep their storage between steps.
+  std::vector<Touch> touches_;
+  size_t used_ = 0;
+  size_t last_ = 0;  // the pair found last
+  std::vector<int> index_;
+  std::vector<Key> touching_;  // sorted: the pairs touching at the end of the last step
+  std::vector<uint64_t> forgotten_;
 };
 
 }  // namespace engine::detail

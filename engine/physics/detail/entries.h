@@ -44,6 +44,9 @@ struct Host {
   int triggerCount = 0;
   int solidCount = 0;
   uint32_t layerMask = 0;          // one bit per layer of its colliders
+  // A static collider whose broadphase box is the one at its current
+  // placement, grown by the contact threshold (see SimulationWorld).
+  bool boxSettled = false;
   btCollisionObject* object = nullptr;
 
   bool mixed() const { return triggerCount > 0 && solidCount > 0; }
@@ -109,6 +112,7 @@ struct BodyEntry {
   btVector3 com{0, 0, 0};    // centre of mass in the object's unscaled frame
   Vec3 scale{1};             // lossy scale of the object
   Pose lastPose;             // the object's world placement as last synchronised
+  std::optional<Pose> unmovedPose;  // writeBack's: the pose of a sleeping body it left alone
   std::optional<Vec3> movePosition;
   std::optional<Quat> moveRotation;
   uint64_t revision = 0;     // changes whenever joint frames must be rebuilt
