@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
+#include "engine/physics/detail/collision_setups.h"
 #include "engine/physics/detail/contact_tracker.h"
 #include "engine/physics/detail/entries.h"
 #include "engine/physics/detail/filtering_dispatcher.h"
@@ -17,22 +18,8 @@ using detail::BodyEntry;
 using detail::ColliderEntry;
 using detail::JointEntry;
 
-namespace {
-
-// Bullet's default pools hold 4096 contact manifolds and 4096 pair
-// algorithms, several megabytes laid out afresh for every world; a level
-// touches a few hundred at most, and past the pool Bullet allocates one by one.
-btDefaultCollisionConstructionInfo collisionPools() {
-  btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
-  return info;
-}
-
-}  // namespace
-
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>(collisionPools());
+  config_ = detail::takeCollisionSetup();
   tracker_ = std::make_unique<detail::ContactTracker>(world.layers(), slots_);
   dispatcher_ = std::make_unique<detail::FilteringDispatcher>(config_.get(), world.layers(), *tracker_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/physics/detail/collision_setups.h"
 #include "engine/scene/world.h"
 
 class btDefaultCollisionConfiguration;
@@ -153,7 +154,7 @@ class PhysicsWorld : public Service {
                       std::vector<RaycastHit>& out);
 
   World& world_;
-  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  detail::CollisionSetup config_;  // first: it goes last, once the pools are empty
   std::unique_ptr<detail::ContactTracker> tracker_;
   std::unique_ptr<detail::FilteringDispatcher> dispatcher_;
   std::unique_ptr<detail::OverlapFilter> overlapFilter_;

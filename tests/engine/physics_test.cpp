@@ -12,6 +12,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/detail/collision_setups.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -106,6 +107,40 @@ TEST_F(PhysicsTest, BodyFallsUnderGravityAndLandsOnAStaticBoxWithOneContactOnEac
   EXPECT_GT(seen.relativeVelocity.y, 3.0f) << "the ground comes up at the falling crate";
   EXPECT_NEAR(seen.points[0].point.y, 0.5f, 0.05f);
   EXPECT_LT(onGround->contacts[0].contact.normal.y, -0.9f);
+}
+
+// Worlds one after another take over the collision set-up of one that is
+// gone; worlds alive at once never share one, and a pile falls the same in each.
+TEST(CollisionSetups, WorldsAliveAtOnceHaveTheirOwnAndLaterOnesReuseThem) {
+  auto first = engine::detail::takeCollisionSetup();
+  auto second = engine::detail::takeCollisionSetup();
+  EXPECT_NE(first.get(), second.get());
+  const auto* given = first.get();
+  first.reset();
+  EXPECT_EQ(engine::detail::takeCollisionSetup().get(), given);
+
+  auto pile = [] {
+    testing_support::TempDir dir;
+    World world{{.assetRoot = dir.path(), .dataDir = dir.path()}};
+    world.createObject("Ground")->addComponent<BoxCollider>()->setSize({20, 1, 20});
+    std::vector<Object*> crates;
+    for (int i = 0; i < 4; ++i) {
+      Object* c = world.createObject("Crate");
+      c->transform.localPosition = {0.3f * static_cast<float>(i), 1.5f + 1.1f * static_cast<float>(i), 0};
+      c->transform.setLocalEulerAngles({0, 0, 20.0f * static_cast<float>(i)});
+      c->addComponent<engine::Rigidbody>();
+      c->addComponent<BoxCollider>();
+      crates.push_back(c);
+    }
+    world.advance(2.0);
+    std::vector<float> at;
+    for (Object* c : crates)
+      for (int k = 0; k < 3; ++k) at.push_back(c->transform.position()[k]);
+    return at;
+  };
+  const std::vector<float> fresh = pile();
+  EXPECT_EQ(pile(), fresh);
+  EXPECT_EQ(pile(), fresh);
 }
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
