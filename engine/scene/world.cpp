@@ -211,19 +211,13 @@ void World::registerComponent(Component* c) {
   for (size_t i : indexesHolding(c)) indexes_[i].members.push_back(c);
 }
 
-bool World::TypeIndex::holdsType(const Component* c) {
-  const auto concrete = static_cast<size_t>(c->concreteType());
-  if (concrete >= holds.size()) holds.resize(concrete + 1, -1);
-  if (holds[concrete] < 0) holds[concrete] = test(c) ? 1 : 0;
-  return holds[concrete] == 1;
-}
-
 const std::vector<Component*>& World::typeIndex(size_t typeSlot, TypeTest test) const {
   if (typeSlot < indexOfType_.size() && indexOfType_[typeSlot] >= 0)
     return indexes_[static_cast<size_t>(indexOfType_[typeSlot])].members;
-  TypeIndex index{test, {}, {}};
+  // The test answers by concrete type from memory (componentCast).
+  TypeIndex index{test, {}};
   for (Component* c : components_)
-    if (c && index.holdsType(c)) index.members.push_back(c);
+    if (c && test(c)) index.members.push_back(c);
   if (typeSlot >= indexOfType_.size()) indexOfType_.resize(typeSlot + 1, -1);
   indexOfType_[typeSlot] = static_cast<int>(indexes_.size());
   indexes_.push_back(std::move(index));
@@ -238,7 +232,7 @@ const std::vector<size_t>& World::indexesHolding(const Component* c) const {
   if (!holding) {
     holding.emplace();
     for (size_t i = 0; i < indexes_.size(); ++i)
-      if (indexes_[i].holdsType(c)) holding->push_back(i);
+      if (indexes_[i].test(c)) holding->push_back(i);
   }
   return *holding;
 }

@@ -193,7 +193,7 @@ class World {
   // The live components that are a T, in load order (null: removed this frame).
   template <class T>
   const std::vector<Component*>& membersOf() const {
-    return typeIndex(detail::typeSlot<T>(), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return typeIndex(detail::typeSlot<T>(), [](const Component* c) { return componentCast<T>(c) != nullptr; });
   }
   using TypeTest = bool (*)(const Component*);
   const std::vector<Component*>& typeIndex(size_t typeSlot, TypeTest test) const;
@@ -241,10 +241,6 @@ class World {
   struct TypeIndex {
     TypeTest test;
     std::vector<Component*> members;
-    // By concrete type: whether its components belong here (-1: not tested yet).
-    // The answer depends on the concrete type alone, and each test walks a class hierarchy.
-    std::vector<signed char> holds;
-    bool holdsType(const Component* c);
   };
   mutable std::vector<TypeIndex> indexes_;
   mutable std::vector<int> indexOfType_;  // by type slot; -1: no index yet
