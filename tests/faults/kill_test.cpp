@@ -284,8 +284,10 @@ TEST_F(KillFault, KilledWhileDrainingTheQueueEveryRecordIsDeliveredOrStillQueued
     dir.write("log.dat", file);
     const int before = static_cast<int>(server.bodies().size());
     const std::string dataDir = dir.path().string(), url = server.url();
+    // Game time runs far faster than the wall clock the posts take: enough of
+    // it that the game is still running at the last post however fast it runs.
     std::vector<const char*> argv{DRAWGUARD_BINARY, "--server-url", url.c_str(), "run", "--level", "1",
-                                  "--max-seconds", "600", "--data-dir", dataDir.c_str(), nullptr};
+                                  "--max-seconds", "36000", "--data-dir", dataDir.c_str(), nullptr};
     std::atomic<pid_t> child{0};
     server.onPost(server.posts() + post, [&] { ::kill(child.load(), SIGKILL); });
     pid_t pid = 0;
