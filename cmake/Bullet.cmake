@@ -25,8 +25,10 @@ if(DRAWGUARD_BULLET_SOURCE AND EXISTS "${DRAWGUARD_BULLET_SOURCE}/src/btBulletDy
     "${_src}/LinearMath/*.cpp" "${_src}/BulletCollision/*.cpp" "${_src}/BulletDynamics/*.cpp")
   add_library(bullet_static STATIC ${_drawguard_bullet_sources})
   target_include_directories(bullet_static SYSTEM PUBLIC "${_src}")
-  # Not our code: its warnings are not ours to fix. -O3 but in debug builds.
-  target_compile_options(bullet_static PRIVATE -w $<$<NOT:$<CONFIG:Debug>>:-O3>)
+  # Not our code: its warnings are not ours to fix. -O3 but in debug builds;
+  # no errno from square roots (Bullet never reads it), so that a root is one
+  # instruction without a check of its argument after it.
+  target_compile_options(bullet_static PRIVATE -w -fno-math-errno $<$<NOT:$<CONFIG:Debug>>:-O3>)
   add_library(bullet::bullet ALIAS bullet_static)
   message(STATUS "Bullet: compiled from ${DRAWGUARD_BULLET_SOURCE}")
 else()
