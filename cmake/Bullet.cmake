@@ -9,18 +9,25 @@
 # would only slow them.
 #
 # Gives the target bullet::bullet either way.
-set(_drawguard_bullet_default "")
-if(NOT DRAWGUARD_SANITIZE)
+#
+# DRAWGUARD_BULLET_SOURCE names the source folder; left empty, it is looked
+# for in deps/src at every configure (so a build folder made before the
+# fetch picks it up later), "system" keeps the shared library.
+set(DRAWGUARD_BULLET_SOURCE "" CACHE STRING
+  "Bullet source folder to compile the physics library from; empty: deps/src when there; system: the shared library")
+set(_drawguard_bullet "${DRAWGUARD_BULLET_SOURCE}")
+if(_drawguard_bullet STREQUAL "" AND NOT DRAWGUARD_SANITIZE)
   file(GLOB _drawguard_bullet_found LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/deps/src/bullet-[0-9]*")
   if(_drawguard_bullet_found)
-    list(GET _drawguard_bullet_found 0 _drawguard_bullet_default)
+    list(GET _drawguard_bullet_found 0 _drawguard_bullet)
   endif()
 endif()
-set(DRAWGUARD_BULLET_SOURCE "${_drawguard_bullet_default}" CACHE PATH
-  "Bullet source folder to compile the physics library from; empty for the system's shared library")
+if(_drawguard_bullet STREQUAL "system")
+  set(_drawguard_bullet "")
+endif()
 
-if(DRAWGUARD_BULLET_SOURCE AND EXISTS "${DRAWGUARD_BULLET_SOURCE}/src/btBulletDynamicsCommon.h")
-  set(_src "${DRAWGUARD_BULLET_SOURCE}/src")
+if(_drawguard_bullet AND EXISTS "${_drawguard_bullet}/src/btBulletDynamicsCommon.h")
+  set(_src "${_drawguard_bullet}/src")
   file(GLOB_RECURSE _drawguard_bullet_sources CONFIGURE_DEPENDS
     "${_src}/LinearMath/*.cpp" "${_src}/BulletCollision/*.cpp" "${_src}/BulletDynamics/*.cpp")
   add_library(bullet_static STATIC ${_drawguard_bullet_sources})
@@ -30,11 +37,10 @@ if(DRAWGUARD_BULLET_SOURCE AND EXISTS "${DRAWGUARD_BULLET_SOURCE}/src/btBulletDy
   # instruction without a check of its argument after it.
   target_compile_options(bullet_static PRIVATE -w -fno-math-errno $<$<NOT:$<CONFIG:Debug>>:-O3>)
   add_library(bullet::bullet ALIAS bullet_static)
-  message(STATUS "Bullet: compiled from ${DRAWGUARD_BULLET_SOURCE}")
+  message(STATUS "Bullet: compiled from ${_drawguard_bullet}")
 else()
-  if(DRAWGUARD_BULLET_SOURCE)
-    message(WARNING "DRAWGUARD_BULLET_SOURCE (${DRAWGUARD_BULLET_SOURCE}) holds no Bullet source; "
-                    "using the system's shared library")
+  if(_drawguard_bullet)
+    message(WARNING "${_drawguard_bullet} holds no Bullet source; using the system's shared library")
   endif()
   pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
   add_library(bullet::bullet ALIAS PkgConfig::BULLET)
