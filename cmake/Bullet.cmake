@@ -27,11 +27,13 @@ if(_drawguard_bullet STREQUAL "system")
 endif()
 
 if(_drawguard_bullet AND EXISTS "${_drawguard_bullet}/src/btBulletDynamicsCommon.h")
-  set(_src "${_drawguard_bullet}/src")
+  set(_drawguard_bullet_src "${_drawguard_bullet}/src")
   file(GLOB_RECURSE _drawguard_bullet_sources CONFIGURE_DEPENDS
-    "${_src}/LinearMath/*.cpp" "${_src}/BulletCollision/*.cpp" "${_src}/BulletDynamics/*.cpp")
+    "${_drawguard_bullet_src}/LinearMath/*.cpp"
+    "${_drawguard_bullet_src}/BulletCollision/*.cpp"
+    "${_drawguard_bullet_src}/BulletDynamics/*.cpp")
   add_library(bullet_static STATIC ${_drawguard_bullet_sources})
-  target_include_directories(bullet_static SYSTEM PUBLIC "${_src}")
+  target_include_directories(bullet_static SYSTEM PUBLIC "${_drawguard_bullet_src}")
   # Not our code: its warnings are not ours to fix. -O3 but in debug builds;
   # no errno from square roots (Bullet never reads it), so that a root is one
   # instruction without a check of its argument after it.

@@ -59,6 +59,8 @@ class LogQueueFile {
 
  private:
   struct Shared;
+  // Hands the pending writes to the writer; releases `lock` (held on entry),
+  // as without a thread the writer runs within this call.
   Ticket start(std::unique_lock<std::mutex>& lock);
   // In a forked child, the state inherited from the parent left behind.
   Shared& own();
