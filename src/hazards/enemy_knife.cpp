@@ -22,13 +22,14 @@ void EnemyKnife::onFixedStep() {
   if (CanStab(target)) startRoutine(Strike());
 }
 
+// The distance first: the ray across the whole level is the dearer test.
 bool EnemyKnife::CanStab(engine::Vec3 target) {
+  if (!(glm::distance(transform().position(), target) < kAttackDistance)) return false;
   auto& physics = world().service<engine::PhysicsWorld>();
   const auto hit = physics.raycast(transform().position(), transform().right(),
                                    std::numeric_limits<float>::infinity(), mask.resolve(world().layers()));
   if (!hit) return false;
-  if (hit->collider->object().layer() == world().layers().index("DrawObject")) return false;
-  return glm::distance(transform().position(), target) < kAttackDistance;
+  return hit->collider->object().layer() != world().layers().index("DrawObject");
 }
 
 // After its own kill the attempt is over, so this ends on "Idle" and keeps
