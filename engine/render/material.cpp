@@ -97,6 +97,12 @@ void FieldCodec<std::shared_ptr<Material>>::write(Json& j, const std::shared_ptr
   else FieldCodec<Material>::write(j, *v, f);
 }
 
+void FieldCopy<Material>::copy(const void* from, void* to, Fields&) {
+  Material& out = *static_cast<Material*>(to);
+  out = *static_cast<const Material*>(from);
+  if (out.texture && out.texture->empty()) out.texture.reset();
+}
+
 void FieldCopy<std::shared_ptr<Material>>::copy(const void* from, void* to, Fields& f) {
   const std::shared_ptr<Material>& original = *static_cast<const std::shared_ptr<Material>*>(from);
   auto& out = *static_cast<std::shared_ptr<Material>*>(to);

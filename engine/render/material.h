@@ -58,6 +58,14 @@ struct FieldCodec<std::shared_ptr<Material>> {
   static void write(Json& j, const std::shared_ptr<Material>& v, Fields& f);
 };
 
+// A material of its own is plain values: copied as they are, with what its
+// fields() would change on the way (an empty texture path is no texture).
+// A scene's copy takes hundreds of them, so not through a field tape each.
+template <>
+struct FieldCopy<Material> {
+  static void copy(const void* from, void* to, Fields& f);
+};
+
 // A shared material stays shared (the copy takes its world's material of the
 // same path); a material of its own is copied.
 template <>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,27 @@ TEST_F(SceneCopy, ACopiedSceneIsItsBuild) {
   World again({.assetRoot = dir.path(), .dataDir = dir.path()});
   load(again);
   expectSame(built, describe(again));
+}
+
+// A material of its own is copied as its fields would read it back: every
+// value kept, and an empty texture path (set by code) becomes no texture.
+TEST_F(SceneCopy, AnOwnMaterialCopiesAsItsFieldsRead) {
+  testing_support::TempDir dir;
+  World world({.assetRoot = dir.path(), .dataDir = dir.path()});
+  for (const std::optional<std::string>& texture : {std::optional<std::string>("sprites/Bg"),
+                                                     std::optional<std::string>(""), std::optional<std::string>()}) {
+    Object* original = world.createObject("Original");
+    auto* tagged = original->addComponent<Tagged>();
+    tagged->material = std::make_shared<Material>(Material{"Own", Color{0.5f, 0.25f, 1, 0.75f}, texture, "Unlit"});
+    const Object* copy = world.instantiate(*original);
+    const auto& copied = copy->getComponent<Tagged>()->material;
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied, tagged->material) << "its own, not shared";
+    EXPECT_EQ(copied->name, "Own");
+    EXPECT_EQ(copied->color, tagged->material->color);
+    EXPECT_EQ(copied->shader, "Unlit");
+    EXPECT_EQ(copied->texture, texture && !texture->empty() ? texture : std::nullopt);
+  }
 }
 
 TEST_F(SceneCopy, AChangedFileIsReadAgain) {
