@@ -10,10 +10,10 @@ level_tools="$(dirname "$json")/level_tools_goals.tsv"
 { jq -r '
   # A run by its name and arguments, without the repeat and iteration settings.
   def plain: split("/") | map(select((startswith("iterations:") or startswith("repeats:")) | not)) | join("/");
-  def med($name; $key): [.benchmarks[] | select(.run_type != "aggregate" and (.run_name | plain) == $name and (.error_occurred | not)) | .[$key]]
-                        | sort | if length == 0 then null else .[length / 2 | floor] end;
-  def most($name; $key): [.benchmarks[] | select(.run_type != "aggregate" and (.run_name | plain) == $name and (.error_occurred | not)) | .[$key]]
-                         | if length == 0 then null else max end;
+  # The figure $key of every repeat of the run $name.
+  def runs($name; $key): [.benchmarks[] | select(.run_type != "aggregate" and (.run_name | plain) == $name and (.error_occurred | not)) | .[$key]];
+  def med($name; $key): runs($name; $key) | sort | if length == 0 then null else .[length / 2 | floor] end;
+  def most($name; $key): runs($name; $key) | if length == 0 then null else max end;
   def r: if . == null then "n/a" elif . >= 100 then (. * 10 | round / 10) else (. * 1000 | round / 1000) end;
   def row($what; $goal; $measured; $ok): "\($what)\t\($goal)\t\($measured)\t\(if $ok == null then "not measured" elif $ok then "met" else "NOT MET" end)";
   med("BM_StrokeSamples/1000"; "nth_sample_s") as $s1000
