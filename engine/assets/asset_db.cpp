@@ -12,6 +12,7 @@
 #include "engine/assets/bounded_read.h"
 #include "engine/assets/clone.h"
 #include "engine/assets/scene_builder.h"
+#include "engine/memory/scratch_heap.h"
 
 namespace engine {
 
@@ -99,31 +100,35 @@ std::vector<Object*> AssetDb::copyBuiltForm(const std::string& key, const std::s
                                             SceneBuilder::Kind kind, const std::string& file) {
   if (buildsDirectly_ || !g_copyRepeatedLoads) return {};
   std::lock_guard lock(BuiltForms::instance().mutex);
-  BuiltForm* form = &BuiltForms::instance().byFile[key];
-  if (form->doc != doc || !(form->layersBefore == world_.layers())) {
-    *form = {};
-    form->doc = doc;
-    form->layersBefore = world_.layers();
-  }
-  if (form->failed) return {};
-  if (!form->holder) {
-    if (++form->loads < 2) return {};
-    {
-      WorldScope back(world_);  // a new world makes itself current
-      form->holder = std::make_unique<World>(world_.config());
+  BuiltForm* form;
+  {
+    ScratchHeap::Pause lasting;  // the forms outlive every world that copies them
+    form = &BuiltForms::instance().byFile[key];
+    if (form->doc != doc || !(form->layersBefore == world_.layers())) {
+      *form = {};
+      form->doc = doc;
+      form->layersBefore = world_.layers();
     }
-    WorldScope building(*form->holder);
-    form->holder->layers() = world_.layers();
-    form->holder->service<AssetDb>().buildsDirectly_ = true;  // what it loads, it builds
-    try {
-      SceneBuilder builder(*form->holder, kind, file);
-      for (Object* r : builder.build(*doc)) form->roots.push_back(r);
-    } catch (const AssetError&) {
-    }
-    // A fault is the direct build's to report, in the world that loads.
-    if (form->roots.empty() || !form->holder->assetErrors().empty()) {
-      form->failed = true;
-      return {};
+    if (form->failed) return {};
+    if (!form->holder) {
+      if (++form->loads < 2) return {};
+      {
+        WorldScope back(world_);  // a new world makes itself current
+        form->holder = std::make_unique<World>(world_.config());
+      }
+      WorldScope building(*form->holder);
+      form->holder->layers() = world_.layers();
+      form->holder->service<AssetDb>().buildsDirectly_ = true;  // what it loads, it builds
+      try {
+        SceneBuilder builder(*form->holder, kind, file);
+        for (Object* r : builder.build(*doc)) form->roots.push_back(r);
+      } catch (const AssetError&) {
+      }
+      // A fault is the direct build's to report, in the world that loads.
+      if (form->roots.empty() || !form->holder->assetErrors().empty()) {
+        form->failed = true;
+        return {};
+      }
     }
   }
   if (kind == SceneBuilder::Kind::SceneTemplate) SceneBuilder(world_, SceneBuilder::Kind::Scene, file).applySceneSettings(*doc);

@@ -110,8 +110,11 @@ void FieldCopy<std::shared_ptr<Material>>::copy(const void* from, void* to, Fiel
     out = nullptr;
     return;
   }
+  // Looked up, not made: a world without the service has no named materials,
+  // and a copy leaves its source as it was.
   World* source = f.copySource() ? f.copySource() : World::current();
-  const std::string path = source ? source->service<Materials>().pathOf(original.get()) : std::string();
+  const Materials* named = source ? source->findService<Materials>() : nullptr;
+  const std::string path = named ? named->pathOf(original.get()) : std::string();
   if (!path.empty()) {
     World* world = World::current();
     if (!world) fieldError("", "no world to look the material up in");

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/memory/scratch_heap.h"
+
 namespace engine {
 
 namespace {
@@ -189,6 +191,7 @@ std::shared_ptr<Mesh> makePrimitive(std::string_view name) {
   if (it == built.end()) {
     const NamedPrimitive* primitive = findPrimitive(name);
     if (!primitive) return nullptr;
+    ScratchHeap::Pause kept;  // built once for the process
     it = built.emplace(std::string(name), primitive->make()).first;
   }
   return std::make_shared<Mesh>(*it->second);

@@ -8,6 +8,7 @@
 #include "engine/assets/asset_db.h"
 #include "engine/input/input.h"
 #include "engine/input/stroke_replay.h"
+#include "engine/memory/scratch_heap.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/store/settings.h"
@@ -29,6 +30,9 @@ engine::StrokeFile farStroke() {
 }
 
 AttemptReport runAttempt(const AttemptSetup& setup) {
+  // Nearly all an attempt allocates goes with its world: a heap that only
+  // bumps and counts serves it (and outlives the world, declared first).
+  engine::ScratchHeap::Scope heap;
   resetRunState();
   // Attempt after attempt loads the same scene and level: copy them.
   engine::AssetDb::copyRepeatedLoads(true);

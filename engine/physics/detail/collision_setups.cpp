@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/memory/scratch_heap.h"
+
 namespace engine::detail {
 
 namespace {
@@ -26,6 +28,10 @@ struct Idle {
   std::vector<btDefaultCollisionConfiguration*> setups;
 };
 
+// Bullet's blocks come from the heap of every other `new`, so that in a
+// headless attempt a world's bodies and shapes lie in its scratch heap too.
+[[maybe_unused]] const bool g_bulletHeap = (btAlignedAllocSetCustom(ScratchHeap::allocate, ScratchHeap::free), true);
+
 Idle& idle() {
   static Idle* kept = new Idle;  // never torn down: a world may end after static destructors
   return *kept;
@@ -35,6 +41,7 @@ Idle& idle() {
 
 void ReturnCollisionSetup::operator()(btDefaultCollisionConfiguration* setup) const {
   {
+    ScratchHeap::Pause kept;  // the idle setups outlive the world
     std::lock_guard lock(idle().mutex);
     if (idle().setups.size() < kKept) {
       idle().setups.push_back(setup);
@@ -53,6 +60,7 @@ CollisionSetup takeCollisionSetup() {
       return setup;
     }
   }
+  ScratchHeap::Pause kept;  // returned to the idle ones when the world ends
   return CollisionSetup(new btDefaultCollisionConfiguration(collisionPools()));
 }
 
