@@ -159,7 +159,8 @@ std::string describeEnd(int status) {
 
 }  // namespace
 
-AttemptPool::AttemptPool(int jobs, fs::path assetRoot) : jobs_(std::max(1, jobs)), assetRoot_(std::move(assetRoot)) {
+AttemptPool::AttemptPool(int jobs, fs::path assetRoot)
+    : jobs_(std::max(1, jobs)), assetRoot_(std::move(assetRoot)), scratchRoot_(scratchRoot()) {
   g_signal = 0;
 }
 
@@ -207,35 +208,32 @@ bool AttemptPool::startWorker() {
 void AttemptPool::dispatch(Worker& w) {
   const int id = queue_.front();
   queue_.pop_front();
-  w.attempt = id;
-  std::string pattern = (scratchRoot() / "drawguard-attempt-XXXXXX").string();
+  std::string pattern = (scratchRoot_ / "drawguard-attempt-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
-    w.attempt = -1;
     PoolResult r;
     r.id = id;
     r.fault = std::string("cannot make a data folder: ") + std::strerror(errno);
     ready_.push_back(std::move(r));
     return;
   }
-  w.dataDir = pattern;
+  w.sent.push_back({id, pattern});
   engine::Json request = engine::Json::parse(requests_[static_cast<size_t>(id)]);
-  request["dataDir"] = w.dataDir.string();
+  request["dataDir"] = pattern;
   // A failed send shows up as the worker's end on the next poll.
   sendAll(w.toWorker, request.dump() + "\n");
 }
 
 PoolResult AttemptPool::finish(Worker& w, std::string line) {
   PoolResult r;
-  r.id = w.attempt;
+  r.id = w.sent.front().id;
   try {
     r.report = decodeReport(engine::Json::parse(line));
   } catch (const std::exception&) {
     r.fault = "no result from the run";
   }
   std::error_code ec;
-  fs::remove_all(w.dataDir, ec);
-  w.dataDir.clear();
-  w.attempt = -1;
+  fs::remove_all(w.sent.front().dataDir, ec);
+  w.sent.pop_front();
   return r;
 }
 
@@ -245,14 +243,15 @@ void AttemptPool::endWorker(Worker& w, bool kill) {
   int status = 0;
   while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!w.dataDir.empty()) {
+  for (const Sent& s : w.sent) {
     std::error_code ec;
-    fs::remove_all(w.dataDir, ec);
+    fs::remove_all(s.dataDir, ec);
   }
+  w.sent.clear();
 }
 
 void AttemptPool::endAll() {
-  for (Worker& w : workers_) endWorker(w, w.attempt >= 0);
+  for (Worker& w : workers_) endWorker(w, !w.sent.empty());
   workers_.clear();
 }
 
@@ -281,7 +280,7 @@ std::optional<PoolResult> AttemptPool::next() {
     }
     // Idle workers take the queue's front; more workers start while the queue outgrows them.
     for (Worker& w : workers_)
-      if (w.attempt < 0 && !queue_.empty()) dispatch(w);
+      if (w.sent.empty() && !queue_.empty()) dispatch(w);
     while (!queue_.empty() && static_cast<int>(workers_.size()) < jobs_) {
       const int before = static_cast<int>(workers_.size());
       if (!startWorker()) {
@@ -295,9 +294,13 @@ std::optional<PoolResult> AttemptPool::next() {
       }
       dispatch(workers_.back());
     }
+    // With every worker started, each gets its next attempt while it runs one.
+    if (static_cast<int>(workers_.size()) == jobs_)
+      for (Worker& w : workers_)
+        if (w.sent.size() == 1 && !queue_.empty()) dispatch(w);
     if (!ready_.empty()) continue;
     bool busy = false;
-    for (const Worker& w : workers_) busy = busy || w.attempt >= 0;
+    for (const Worker& w : workers_) busy = busy || !w.sent.empty();
     if (!busy) return std::nullopt;
 
     std::vector<pollfd> polls;
@@ -312,24 +315,33 @@ std::optional<PoolResult> AttemptPool::next() {
       if (got < 0 && errno == EINTR) continue;
       if (got > 0) {
         w.received.append(chunk, static_cast<size_t>(got));
-        if (size_t newline = w.received.find('\n'); newline != std::string::npos && w.attempt >= 0) {
+        // One read may bring two reports: the waiting attempt can end before the parent reads.
+        size_t newline;
+        while (!w.sent.empty() && (newline = w.received.find('\n')) != std::string::npos) {
           std::string line = w.received.substr(0, newline);
           w.received.erase(0, newline + 1);
           ready_.push_back(finish(w, std::move(line)));
         }
         continue;
       }
-      // The worker is gone: its attempt, if any, is a fault; the queue goes on without it.
+      // The worker is gone: its running attempt, if any, is a fault; the one
+      // waiting behind it was never started and goes back to the queue's front.
       close(w.toWorker);
       int status = 0;
       while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
       }
       w.toWorker = w.fromWorker = -1;
-      if (w.attempt >= 0) {
+      if (!w.sent.empty()) {
         PoolResult r = finish(w, {});
         r.fault = describeEnd(status);
         ready_.push_back(std::move(r));
       }
+      for (auto it = w.sent.rbegin(); it != w.sent.rend(); ++it) {
+        std::error_code ec;
+        fs::remove_all(it->dataDir, ec);
+        queue_.push_front(it->id);
+      }
+      w.sent.clear();
       w.pid = -1;
     }
     std::erase_if(workers_, [](const Worker& w) { return w.pid < 0; });

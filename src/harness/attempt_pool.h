@@ -55,13 +55,19 @@ class AttemptPool {
   void useFork(pid_t (*forkProcess)()) { fork_ = forkProcess; }
 
  private:
+  struct Sent {
+    int id;
+    std::filesystem::path dataDir;
+  };
   struct Worker {
     pid_t pid = -1;
     int toWorker = -1;
     int fromWorker = -1;
     std::string received;
-    int attempt = -1;  // the id it runs; -1 while idle
-    std::filesystem::path dataDir;
+    // The attempt it runs first, then at most one more that waits in its
+    // socket, so that it goes on without waiting for the parent between
+    // attempts. Empty while idle.
+    std::deque<Sent> sent;
   };
   bool startWorker();
   void dispatch(Worker& w);
@@ -71,6 +77,7 @@ class AttemptPool {
 
   int jobs_;
   std::filesystem::path assetRoot_;
+  std::filesystem::path scratchRoot_;  // where the attempts' data folders are made
   bool preloaded_ = false;
   std::vector<std::string> requests_;  // by id
   std::deque<int> queue_;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -167,6 +168,59 @@ TEST(AttemptPool, ASignalEndsEveryWorkerAndTheRun) {
   struct sigaction now {};
   sigaction(SIGTERM, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+std::atomic<pid_t> g_lastWorker{0};
+
+pid_t recordingFork() {
+  const pid_t pid = fork();
+  if (pid > 0) g_lastWorker = pid;
+  return pid;
+}
+
+TEST(AttemptPool, AWorkerThatDiesCostsOnlyTheAttemptItWasRunning) {
+  // One worker: while it runs the endless attempt, the next one already waits
+  // in its socket. Killing the worker faults the first; the second runs in a
+  // new worker as if nothing had happened.
+  AttemptPool pool(1);
+  pool.useFork(recordingFork);
+  AttemptSetup endless = levelWithFarStroke(1);
+  endless.maxSeconds = endless.lingerSeconds = 1e6;
+  const int killed = pool.submit(endless);
+  const int after = pool.submit(levelWithSolution(1));
+  std::thread killer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(g_lastWorker.load(), SIGKILL);
+  });
+  std::map<int, PoolResult> results = drain(pool);
+  killer.join();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[killed].fault, "crashed (signal 9)");
+  EXPECT_EQ(results[after].fault, "");
+  EXPECT_EQ(results[after].report.result, AttemptResult::Win);
+}
+
+TEST(AttemptPool, TwoReportsReadAtOnceAreBothTaken) {
+  // While the parent hands out the first result slowly, the second worker
+  // ends both of its attempts (the one it ran and the one waiting behind
+  // it), so their reports reach the parent in one read. A report left unread
+  // in the buffer would leave the pool waiting for ever: the alarm ends that.
+  alarm(60);
+  AttemptPool pool(2);
+  bool first = true;
+  pool.onProgress([&](const PoolResult&, int, int) {
+    if (first) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    first = false;
+  });
+  for (double seconds : {0.02, 0.5, 3.0, 0.5}) {
+    AttemptSetup s = levelWithFarStroke(1);
+    s.maxSeconds = seconds;
+    pool.submit(s);
+  }
+  std::map<int, PoolResult> results = drain(pool);
+  alarm(0);
+  ASSERT_EQ(results.size(), 4u);
+  for (const auto& [id, r] : results) EXPECT_EQ(r.fault, "") << "attempt " << id;
 }
 
 pid_t failingFork() {
