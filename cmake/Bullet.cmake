@@ -36,8 +36,10 @@ if(_drawguard_bullet AND EXISTS "${_drawguard_bullet}/src/btBulletDynamicsCommon
   target_include_directories(bullet_static SYSTEM PUBLIC "${_drawguard_bullet_src}")
   # Not our code: its warnings are not ours to fix. -O3 but in debug builds;
   # no errno from square roots (Bullet never reads it), so that a root is one
-  # instruction without a check of its argument after it.
-  target_compile_options(bullet_static PRIVATE -w -fno-math-errno $<$<NOT:$<CONFIG:Debug>>:-O3>)
+  # instruction without a check of its argument after it; no floating-point
+  # traps to keep (Bullet sets none), so that branches on comparisons may
+  # become selects. Neither changes a computed value.
+  target_compile_options(bullet_static PRIVATE -w -fno-math-errno -fno-trapping-math $<$<NOT:$<CONFIG:Debug>>:-O3>)
   add_library(bullet::bullet ALIAS bullet_static)
   message(STATUS "Bullet: compiled from ${_drawguard_bullet}")
 else()
