@@ -118,7 +118,8 @@ AttemptReport decodeReport(const engine::Json& j) {
   return r;
 }
 
-// A worker's life: one request line in, one report line out, until the parent closes.
+// A worker's life: request lines in (the next may wait while one runs), one
+// report line out for each, until the parent closes.
 [[noreturn]] void workerLoop(int fd) {
   std::string buffer;
   char chunk[4096];
