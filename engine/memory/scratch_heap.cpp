@@ -18,6 +18,7 @@
 #endif
 
 #if DRAWGUARD_SCRATCH_HEAP
+#include <pthread.h>
 #include <sys/mman.h>
 #endif
 
@@ -71,6 +72,11 @@ std::atomic<std::uint32_t> g_threads{0};
 
 thread_local Cursor t_cursor;
 
+// A child forked while another thread holds the lock would never get it:
+// the lock is held across fork, as malloc does with its own.
+void lockForFork() { g_mutex.lock(); }
+void unlockAfterFork() { g_mutex.unlock(); }
+
 bool reserve() {
   if (g_base.load(std::memory_order_relaxed)) return true;
   if (g_failed) return false;
@@ -84,6 +90,7 @@ bool reserve() {
   const auto start = (reinterpret_cast<std::uintptr_t>(p) + kChunkSize - 1) & ~(kChunkSize - 1);
   g_carved = start;
   g_base.store(start, std::memory_order_release);
+  pthread_atfork(lockForFork, unlockAfterFork, unlockAfterFork);
   return true;
 }
 
