@@ -17,11 +17,11 @@ level_tools="$(dirname "$json")/level_tools_goals.tsv"
   def r: if . == null then "n/a" elif . >= 100 then (. * 10 | round / 10) else (. * 1000 | round / 1000) end;
   def row($what; $goal; $measured; $ok): "\($what)\t\($goal)\t\($measured)\t\(if $ok == null then "not measured" elif $ok then "met" else "NOT MET" end)";
   med("BM_StrokeSamples/1000"; "nth_sample_s") as $s1000
-  | med("BM_StrokeSamples/50"; "nth_sample_s") as $s50
+  # The growth ratios from short and long strokes drawn in turn (BM_StrokeGrowth).
+  | med("BM_StrokeGrowth"; "nth_ratio") as $growth
   | med("BM_VerifyCommand"; "sim_s_per_wall_s") as $verify
   | med("BM_LevelBareBulletStep"; "frame_over_bare_step") as $floor
-  | med("BM_StrokeSamples/1000"; "cycle_sample_s") as $c1000
-  | med("BM_StrokeSamples/50"; "cycle_sample_s") as $c50
+  | med("BM_StrokeGrowth"; "cycle_ratio") as $cycleGrowth
   | med("BM_LevelFrameSpikes"; "own_spike_us") as $spike
   | med("BM_LevelHeaviestFrame"; "spike_us") as $onePlay
   | med("BM_PeakMemoryWindow"; "peak_rss_mb") as $shot
@@ -30,10 +30,8 @@ level_tools="$(dirname "$json")/level_tools_goals.tsv"
   | ["goal\ttarget\tmeasured\t",
      row("cost of the 1000th stroke sample"; "<= 0.5 ms"; (if $s1000 then "\($s1000 * 1000 | r) ms" else "n/a" end);
          if $s1000 then $s1000 <= 0.0005 else null end),
-     row("1000th sample / 50th sample"; "<= 2"; (if $s1000 and $s50 then $s1000 / $s50 | r else "n/a" end);
-         if $s1000 and $s50 then $s1000 / $s50 <= 2 else null end),
-     row("... the same over a whole chunk cycle"; "<= 2"; (if $c1000 and $c50 then $c1000 / $c50 | r else "n/a" end);
-         if $c1000 and $c50 then $c1000 / $c50 <= 2 else null end),
+     row("1000th sample / 50th sample"; "<= 2"; ($growth | r); if $growth then $growth <= 2 else null end),
+     row("... the same over a whole chunk cycle"; "<= 2"; ($cycleGrowth | r); if $cycleGrowth then $cycleGrowth <= 2 else null end),
      row("drawguard verify --jobs 1"; ">= 500 simulated s per wall s"; ($verify | r); if $verify then $verify >= 500 else null end),
      row("heaviest frame / bare Bullet step"; "<= 1.5"; ($floor | r); if $floor then $floor <= 1.5 else null end),
      row("worst own frame spike, every level (least of 5 plays per frame)"; "<= 500 us"; (if $spike then "\($spike | r) us" else "n/a" end); if $spike then $spike <= 500 else null end),

@@ -55,49 +55,73 @@ constexpr int kLastSamples = 5;
 // where in its cycle it stops.
 constexpr int kCycleSamples = engine::MeshCollider::kChunkTriangles / 8;
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The per-sample costs of one stroke of `samples` samples: its last few, and its last chunk cycle.
+struct StrokeCosts {
+  std::vector<double> last, cycle;
+};
+
+// Draws one stroke; the scene's making and teardown happen with the timer paused.
+void drawStroke(benchmark::State& state, int samples, StrokeCosts& costs) {
+  state.PauseTiming();
+  auto scene = std::make_unique<StrokeScene>();
+  DrawController& draw = *scene->draw;
+  auto& physics = scene->world.service<engine::PhysicsWorld>();
+  state.ResumeTiming();
+
+  draw.AddVerticesInfo(samplePoint(0), {1, 0, 0});
+  draw.CreateFirstQuad();
+  for (int k = 1; k < samples; ++k) {
+    const engine::Vec3 p = samplePoint(k), last = samplePoint(k - 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    draw.AddVerticesInfo(p, p - last);
+    draw.CreateAMesh(p, last);
+    draw.CreateNextQuad2();
+    physics.step();
+    const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (k >= samples - kLastSamples) costs.last.push_back(cost);
+    if (k >= samples - kCycleSamples) costs.cycle.push_back(cost);
+  }
+  draw.CreateLastQuad();
+  benchmark::DoNotOptimize(draw.meshRender->vertices().data());
+
+  state.PauseTiming();
+  scene.reset();
+  state.ResumeTiming();
+}
+
 void BM_StrokeSamples(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
-  std::vector<double> lastCosts, cycleCosts;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto scene = std::make_unique<StrokeScene>();
-    DrawController& draw = *scene->draw;
-    auto& physics = scene->world.service<engine::PhysicsWorld>();
-    state.ResumeTiming();
-
-    draw.AddVerticesInfo(samplePoint(0), {1, 0, 0});
-    draw.CreateFirstQuad();
-    for (int k = 1; k < samples; ++k) {
-      const engine::Vec3 p = samplePoint(k), last = samplePoint(k - 1);
-      const auto t0 = std::chrono::steady_clock::now();
-      draw.AddVerticesInfo(p, p - last);
-      draw.CreateAMesh(p, last);
-      draw.CreateNextQuad2();
-      physics.step();
-      const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      if (k >= samples - kLastSamples) lastCosts.push_back(cost);
-      if (k >= samples - kCycleSamples) cycleCosts.push_back(cost);
-    }
-    draw.CreateLastQuad();
-    benchmark::DoNotOptimize(draw.meshRender->vertices().data());
-
-    state.PauseTiming();
-    scene.reset();
-    state.ResumeTiming();
-  }
+  StrokeCosts costs;
+  for (auto _ : state) drawStroke(state, samples, costs);
   state.SetComplexityN(samples);
   state.SetItemsProcessed(state.iterations() * samples);
   // Seconds for the N-th sample (the stroke's last ones), and the average over the stroke.
-  auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-  };
-  state.counters["nth_sample_s"] = median(lastCosts);
-  state.counters["cycle_sample_s"] = median(cycleCosts);
+  state.counters["nth_sample_s"] = median(costs.last);
+  state.counters["cycle_sample_s"] = median(costs.cycle);
   state.counters["per_sample"] =
       benchmark::Counter(static_cast<double>(samples),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StrokeSamples)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(700)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The growth goal's ratios, long stroke over short, taken from strokes drawn
+// in turn: a machine that slows down between two separate benchmarks would
+// otherwise show up as growth.
+void BM_StrokeGrowth(benchmark::State& state) {
+  StrokeCosts shortStroke, longStroke;
+  for (auto _ : state) {
+    drawStroke(state, 50, shortStroke);
+    drawStroke(state, 1000, longStroke);
+  }
+  const double shortLast = median(shortStroke.last), shortCycle = median(shortStroke.cycle);
+  state.counters["nth_ratio"] = shortLast > 0 ? median(longStroke.last) / shortLast : 0;
+  state.counters["cycle_ratio"] = shortCycle > 0 ? median(longStroke.cycle) / shortCycle : 0;
+}
+BENCHMARK(BM_StrokeGrowth)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
