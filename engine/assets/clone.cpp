@@ -122,7 +122,7 @@ void copyFields(const ComponentPairs& pairs, RefCodec& refs, World* source, Reco
     bool same = kept->originals.size() == pairs.size();
     for (size_t i = 0; same && i < pairs.size(); ++i) same = kept->originals[i] == pairs[i].first;
     if (!same) {
-      ScratchHeap::Pause kept_between_copies;
+      ScratchHeap::Pause keptBetweenCopies;
       *kept = {};
       for (auto [original, copy] : pairs) {
         kept->originals.push_back(original);
