@@ -105,6 +105,8 @@ int playCommand(const PlayOptions& options) {
   if (!options.levelFile.empty() && options.dataDir.empty()) scratch.emplace("drawguard-play");
   engine::WorldConfig config;
   config.dataDir = scratch ? scratch->path() : std::filesystem::path(options.dataDir);
+  // A throw-away folder is no installation: each play would log in a new device.
+  config.offline = scratch.has_value();
   std::ofstream logFile;  // outlives the world, whose last lines it takes
   engine::World world(config);
   sendLogToFile(world, options.verbose, logFile);

@@ -40,6 +40,7 @@ int runCommand(const RunOptions& options) {
   std::optional<ScratchFolder> scratch;
   if (options.dataDir.empty()) scratch.emplace("run");
   setup.dataDir = options.dataDir.empty() ? scratch->path() : std::filesystem::path(options.dataDir);
+  setup.scratchDataDir = options.dataDir.empty();
   const engine::DataFolderLock folderLock(setup.dataDir);
   if (!folderLock.held()) return failure(folderLock.error());
 

@@ -80,6 +80,7 @@ Shot drawShot(const ScreenshotOptions& options, int width, int height, const std
   engine::WorldConfig config;
   config.dataDir = options.dataDir.empty() ? scratch->path() : std::filesystem::path(options.dataDir);
   config.seed = 1;
+  config.offline = scratch.has_value();  // a throw-away folder is nobody's installation
   engine::World world(config);
   std::optional<engine::GlOffscreenTarget> target;
   try {

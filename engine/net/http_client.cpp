@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/net/http_status.h"
@@ -123,6 +124,7 @@ HttpClient::~HttpClient() {
     r.done_ = true;
   }
   transfers_.clear();
+  for (const auto& request : unsent_) failOffline(*request);
   giveBackMulti(multi, multiProcess_);
 }
 
@@ -172,6 +174,10 @@ void HttpClient::setPostBody(Transfer& t) {
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> t) {
   std::shared_ptr<HttpRequest> request = t->request;
+  if (world_.config().offline) {
+    unsent_.push_back(request);
+    return request;
+  }
   CURL* easy = t->easy;
   if (!easy) {
     request->networkError_ = true;
@@ -209,6 +215,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> t) {
 }
 
 void HttpClient::poll() {
+  for (const auto& request : std::exchange(unsent_, {})) failOffline(*request);
   if (transfers_.empty()) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int running = 0;
@@ -224,6 +231,12 @@ void HttpClient::poll() {
     curl_multi_remove_handle(multi, t->easy);
     finish(*t, result);
   }
+}
+
+void HttpClient::failOffline(HttpRequest& r) {
+  r.networkError_ = true;
+  r.error_ = "offline: this world sends no requests";
+  r.done_ = true;
 }
 
 void HttpClient::finish(Transfer& t, int curlResult) {

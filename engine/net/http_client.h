@@ -14,6 +14,8 @@
 // open; they count wall-clock time, not game time. Only http and https URLs
 // are fetched; redirects are followed (up to 5).
 // Requests still open when the client goes away end as network errors.
+// In an offline world (WorldConfig::offline) no transfer starts: each request
+// fails as a network error in the next frame.
 //
 // Each request has a cap on its answer (by default kMaxAnswerBytes): a larger
 // answer stops the transfer and fails the request as a network error, with a
@@ -63,7 +65,7 @@ class HttpClient : public Service {
   // (e.g. {"Content-Type", "application/json"}).
   std::shared_ptr<HttpRequest> postBytes(std::string url, std::string bytes, const HttpHeaders& headers);
 
-  size_t inFlight() const { return transfers_.size(); }
+  size_t inFlight() const { return transfers_.size() + unsent_.size(); }
   // Moves every transfer forward without waiting; the frame hook calls it.
   void poll();
 
@@ -75,6 +77,7 @@ class HttpClient : public Service {
   static void setPostBody(Transfer& transfer);
   std::shared_ptr<HttpRequest> start(std::unique_ptr<Transfer> transfer);
   void finish(Transfer& transfer, int curlResult);
+  static void failOffline(HttpRequest& request);
 
   World& world_;
   int hookId_ = 0;
@@ -82,6 +85,7 @@ class HttpClient : public Service {
   long multiProcess_ = 0;  // the process that took it
   HttpTimeouts timeouts_;
   std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL* easy handle
+  std::vector<std::shared_ptr<HttpRequest>> unsent_;      // an offline world's, failed at the next poll
 };
 
 }  // namespace engine

@@ -39,6 +39,10 @@ struct WorldConfig {
   // The data folder is thrown away after the run (a headless attempt): the
   // stored settings keep to memory and are never written to it.
   bool scratchData = false;
+  // The world reaches no server: each HTTP request fails as a network error
+  // at the next frame, as with no server there. For worlds that are nobody's
+  // play (headless attempts, tools): what they would report is not real.
+  bool offline = false;
 };
 
 class Service {

@@ -19,6 +19,7 @@ AttemptReport play(const fs::path& levelFile, const engine::StrokeFile& stroke, 
   AttemptSetup setup;
   setup.levelFile = levelFile;
   setup.dataDir = dataDir;
+  setup.scratchDataDir = true;
   setup.maxSeconds = maxSeconds;
   setup.stroke = stroke;
   AttemptReport report = runAttempt(setup);

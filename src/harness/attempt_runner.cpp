@@ -45,6 +45,9 @@ AttemptReport runAttempt(const AttemptSetup& setup) {
   // (`run --data-dir`) commits each write, so a run ended early loses nothing.
   config.scratchData = setup.scratchDataDir;
   config.seed = 1;
+  // A throw-away folder is nobody's installation: its logins and events would
+  // count a player who does not exist (a check of every level makes hundreds).
+  config.offline = setup.scratchDataDir;
   engine::World world(config);
   if (setup.logSink) world.log().addSink(setup.logSink);
 

@@ -17,7 +17,7 @@ struct AttemptSetup {
   int level = 1;
   std::filesystem::path levelFile;        // set: play this level file instead (level unused, no level keys stored)
   std::filesystem::path dataDir;          // must be set
-  bool scratchDataDir = false;            // thrown away afterwards: its settings keep to memory
+  bool scratchDataDir = false;            // thrown away afterwards: its settings keep to memory, no server hears of it
   std::filesystem::path assetRoot;        // empty: the built-in asset folder
   std::optional<engine::StrokeFile> stroke;
   int screenWidth = 720, screenHeight = 1280;

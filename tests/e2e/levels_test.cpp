@@ -5,6 +5,8 @@
 
 #include "engine/assets/stroke_file.h"
 #include "harness/attempt_runner.h"
+#include "net/http_test_server.h"
+#include "sdk/services/api_manager.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -52,6 +54,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, shippedLevelC
 TEST(Attempt, SameInputsGiveTheSameResultLine) {
   const std::string first = play(1, true).line(1);
   EXPECT_EQ(play(1, true).line(1), first);
+}
+
+// An attempt in a throw-away folder is nobody's play: with a log server up,
+// a won attempt (its login, its level events) still sends it nothing.
+TEST(Attempt, InAThrowAwayFolderReachesNoServer) {
+  net_test::HttpTestServer server;
+  Myapi::ApiManager::setServerUrl(server.url("/"));
+  testing_support::TempDir dir;
+  AttemptSetup setup;
+  setup.dataDir = dir.path();
+  setup.scratchDataDir = true;
+  setup.stroke = engine::loadStrokeFile(fs::path(DRAWGUARD_ASSET_DIR) / "solutions" / "Level 1.json");
+  const AttemptReport r = runAttempt(setup);
+  Myapi::ApiManager::setServerUrl("");
+  EXPECT_EQ(r.result, AttemptResult::Win) << r.line(1);
+  EXPECT_TRUE(server.seen().empty()) << server.seen().front().path;
 }
 
 }  // namespace

@@ -211,3 +211,29 @@ TEST_F(HttpClientTest, ClientsOneAfterAnotherAndSideBySideEachFinishTheirOwnRequ
 }
 
 }  // namespace
+
+// An offline world starts no transfer: a get and a post each fail as a
+// network error in the next frame, and the server hears nothing, even from a
+// request still unsent when the world ends.
+TEST_F(HttpClientTest, AnOfflineWorldSendsNothingAndFailsEachRequestAtTheNextFrame) {
+  server.answer("/ok", 200, "hello");
+  std::shared_ptr<engine::HttpRequest> get, post, last;
+  {
+    testing_support::TempDir offlineDir;
+    engine::World offline{{.assetRoot = offlineDir.path(), .dataDir = offlineDir.path(), .offline = true}};
+    auto& http = offline.service<engine::HttpClient>();
+    get = http.get(server.url("/ok"));
+    post = http.postForm(server.url("/ok"), "a=1");
+    EXPECT_FALSE(get->isDone()) << "done in a frame, as a refused connection is";
+    EXPECT_EQ(http.inFlight(), 2u);
+    offline.frame(1.0f / 60);
+    last = http.get(server.url("/ok"));
+  }
+  for (const auto& r : {get, post, last}) {
+    EXPECT_TRUE(r->isDone());
+    EXPECT_TRUE(r->isNetworkError());
+    EXPECT_EQ(r->responseCode(), 0);
+    EXPECT_NE(r->error().find("offline"), std::string::npos) << r->error();
+  }
+  EXPECT_TRUE(server.seen().empty());
+}
