@@ -12,6 +12,7 @@ Analytics::Analytics(World& world) : world_(world), file_(world.dataDir() / "ana
 
 void Analytics::customEvent(const std::string& name, const std::map<std::string, std::string>& params) {
   events_.push_back({name, params});
+  if (world_.config().scratchData) return;
 
   using namespace std::chrono;
   nlohmann::json line = {

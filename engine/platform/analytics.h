@@ -2,6 +2,8 @@
 // The engine's analytics sink. Events are kept in memory for inspection and
 // appended, one JSON object per line, to <data folder>/analytics.jsonl:
 //   {"time_ms":1700000000000,"name":"level_start","params":{"level":"3"}}
+// A scratch data folder (WorldConfig::scratchData) gets no file: nothing
+// reads it before the folder is thrown away.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -37,7 +37,8 @@ struct WorldConfig {
   std::filesystem::path dataDir;  // empty: the default data folder
   uint32_t seed = 0;              // random numbers; 0 = a fresh seed
   // The data folder is thrown away after the run (a headless attempt): the
-  // stored settings keep to memory and are never written to it.
+  // stored settings, the analytics and the event queue keep to memory and
+  // are never written to it.
   bool scratchData = false;
   // The world reaches no server: each HTTP request fails as a network error
   // at the next frame, as with no server there. For worlds that are nobody's

@@ -57,8 +57,9 @@ TEST(Attempt, SameInputsGiveTheSameResultLine) {
 }
 
 // An attempt in a throw-away folder is nobody's play: with a log server up,
-// a won attempt (its login, its level events) still sends it nothing.
-TEST(Attempt, InAThrowAwayFolderReachesNoServer) {
+// a won attempt (its login, its level events) still sends it nothing, and
+// its event queue and analytics stay in memory, to go with the folder.
+TEST(Attempt, InAThrowAwayFolderSendsNothingAndWritesNoEventFiles) {
   net_test::HttpTestServer server;
   Myapi::ApiManager::setServerUrl(server.url("/"));
   testing_support::TempDir dir;
@@ -70,6 +71,8 @@ TEST(Attempt, InAThrowAwayFolderReachesNoServer) {
   Myapi::ApiManager::setServerUrl("");
   EXPECT_EQ(r.result, AttemptResult::Win) << r.line(1);
   EXPECT_TRUE(server.seen().empty()) << server.seen().front().path;
+  EXPECT_FALSE(fs::exists(dir.path() / "log.dat"));
+  EXPECT_FALSE(fs::exists(dir.path() / "analytics.jsonl"));
 }
 
 }  // namespace

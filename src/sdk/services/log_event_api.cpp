@@ -144,8 +144,8 @@ bool ObjectLog::fromData(std::string_view sdata) {
 
 // ---------------------------------------------------------------- the uploader
 
-LogEventApi::LogEventApi(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
-  if (!dataDir_.empty()) file_ = std::make_unique<LogQueueFile>(filePath());
+LogEventApi::LogEventApi(std::filesystem::path dataDir, bool keepsFile) : dataDir_(std::move(dataDir)) {
+  if (keepsFile && !dataDir_.empty()) file_ = std::make_unique<LogQueueFile>(filePath());
 }
 
 LogEventApi& LogEventApi::Instance() {
@@ -153,7 +153,7 @@ LogEventApi& LogEventApi::Instance() {
   engine::World* world = engine::World::current();
   const std::filesystem::path dir = world ? world->dataDir() : std::filesystem::path();
   if (!instance || (world && instance->dataDir_ != dir)) {
-    instance.reset(new LogEventApi(dir));
+    instance.reset(new LogEventApi(dir, !(world && world->config().scratchData)));
     instance->readLog();
   }
   return *instance;
@@ -517,7 +517,7 @@ void LogEventApi::writeFile(const std::vector<const ObjectLog*>& records) {
 }
 
 void LogEventApi::readLog() {
-  if (dataDir_.empty()) return;
+  if (!file_) return;  // a queue in memory only starts empty
   std::ifstream in(filePath(), std::ios::binary);
   if (!in) return;
   listQueueLog.clear();

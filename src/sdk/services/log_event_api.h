@@ -51,8 +51,9 @@
 // folder it loaded its queue from: when the running world uses another folder
 // (another installation, as in tests), Instance() starts a fresh uploader
 // there. ResetInstance() drops it, as a new start of the process would.
-// Made with no world running, it has no data folder and keeps its queue in
-// memory only.
+// Made with no world running, or for a scratch data folder
+// (WorldConfig::scratchData) that is thrown away with its queue, it keeps
+// its queue in memory only.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -152,7 +153,7 @@ class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
   bool queueFileHolds(LogQueueFile::Ticket ticket);
 
  private:
-  explicit LogEventApi(std::filesystem::path dataDir);
+  LogEventApi(std::filesystem::path dataDir, bool keepsFile);
   void post(const std::string& url, const std::string& jsonData, std::function<void(bool, std::string)> done);
   void writeFile(const std::vector<const ObjectLog*>& records);
   // Runs `go` now when the file holds the write of `ticket`, else from a
