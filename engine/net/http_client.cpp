@@ -151,11 +151,12 @@ std::shared_ptr<HttpRequest> HttpClient::postBytes(std::string url, std::string 
   return start(std::move(t));
 }
 
-std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url, size_t maxAnswerBytes) {
+std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url, size_t maxAnswerBytes) const {
   auto t = std::make_unique<Transfer>();
   t->maxAnswerBytes = maxAnswerBytes;
   t->request = std::make_shared<HttpRequest>(std::move(url));
-  t->easy = curl_easy_init();
+  // An offline world's request never reaches libcurl (start()).
+  if (!world_.config().offline) t->easy = curl_easy_init();
   return t;
 }
 

@@ -71,7 +71,7 @@ class HttpClient : public Service {
 
  private:
   struct Transfer;
-  static std::unique_ptr<Transfer> makeTransfer(std::string url, size_t maxAnswerBytes = kMaxAnswerBytes);
+  std::unique_ptr<Transfer> makeTransfer(std::string url, size_t maxAnswerBytes = kMaxAnswerBytes) const;
   static void appendHeader(Transfer& transfer, const std::string& line);
   static size_t onBody(char* data, size_t size, size_t count, void* user);
   static void setPostBody(Transfer& transfer);

@@ -210,8 +210,6 @@ TEST_F(HttpClientTest, ClientsOneAfterAnotherAndSideBySideEachFinishTheirOwnRequ
   EXPECT_EQ(second.service<engine::HttpClient>().inFlight(), 0u);
 }
 
-}  // namespace
-
 // An offline world starts no transfer: a get and a post each fail as a
 // network error in the next frame, and the server hears nothing, even from a
 // request still unsent when the world ends.
@@ -237,3 +235,5 @@ TEST_F(HttpClientTest, AnOfflineWorldSendsNothingAndFailsEachRequestAtTheNextFra
   }
   EXPECT_TRUE(server.seen().empty());
 }
+
+}  // namespace
