@@ -234,12 +234,6 @@ void HttpClient::poll() {
   }
 }
 
-void HttpClient::failOffline(HttpRequest& r) {
-  r.networkError_ = true;
-  r.error_ = "offline: this world sends no requests";
-  r.done_ = true;
-}
-
 void HttpClient::finish(Transfer& t, int curlResult) {
   HttpRequest& r = *t.request;
   long code = 0;

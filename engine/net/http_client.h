@@ -77,7 +77,11 @@ class HttpClient : public Service {
   static void setPostBody(Transfer& transfer);
   std::shared_ptr<HttpRequest> start(std::unique_ptr<Transfer> transfer);
   void finish(Transfer& transfer, int curlResult);
-  static void failOffline(HttpRequest& request);
+  static void failOffline(HttpRequest& r) {
+    r.networkError_ = true;
+    r.error_ = "offline: this world sends no requests";
+    r.done_ = true;
+  }
 
   World& world_;
   int hookId_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/net/http_client.h"
@@ -85,6 +86,7 @@ HttpClient::~HttpClient() {
     return true;
   });
   transfers_.clear();
+  for (const auto& request : unsent_) failOffline(*request);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url, size_t maxAnswerBytes) {
@@ -107,7 +109,7 @@ std::shared_ptr<HttpRequest> HttpClient::postBytes(std::string url, std::string 
   return start(std::move(t));
 }
 
-std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url, size_t maxAnswerBytes) {
+std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(std::string url, size_t maxAnswerBytes) const {
   auto t = std::make_unique<Transfer>();
   t->maxAnswerBytes = maxAnswerBytes;
   t->request = std::make_shared<HttpRequest>(std::move(url));
@@ -127,6 +129,10 @@ void HttpClient::setPostBody(Transfer& t) { t.method = "POST"; }
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> t) {
   std::shared_ptr<HttpRequest> request = t->request;
+  if (world_.config().offline) {
+    unsent_.push_back(request);
+    return request;
+  }
   auto failAtOnce = [&](std::string why) {
     request->networkError_ = true;
     request->error_ = std::move(why);
@@ -161,6 +167,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> t) {
 }
 
 void HttpClient::poll() {
+  for (const auto& request : std::exchange(unsent_, {})) failOffline(*request);
   if (transfers_.empty()) return;
   std::vector<emscripten_fetch_t*> mine;
   std::erase_if(ended(), [&](emscripten_fetch_t* f) {
